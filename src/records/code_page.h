@@ -1,0 +1,34 @@
+#pragma once
+// Conversions between the three encodings the workstation meets: UTF-8 (terms,
+// records, everything on the wire), UTF-16 (window controls) and the single-byte
+// code page (Windows-1251 unless the local configuration names another) used by
+// the message file, INI files, format files, deflexion and keyboard conversion.
+
+#include <string>
+#include <string_view>
+
+namespace talum {
+
+// Chooses the single-byte code page by its iconv name ("CP1251", "CP1252", "CP866",
+// ...). Call at start-up, before any conversion runs on another thread. Returns
+// false (and keeps the current one) when iconv does not know the name.
+bool SetAnsiCodePage(std::string_view iconv_name);
+std::string AnsiCodePageName();
+
+std::u16string AnsiToWide(std::string_view ansi);
+// Characters the code page lacks become '?'.
+std::string WideToAnsi(std::u16string_view wide);
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);
+// Malformed UTF-8 becomes U+FFFD.
+std::u16string Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);
+
+// Unicode upper-casing (ICU, root locale).
+std::string Utf8UpperCase(std::string_view utf8);
+std::string Utf8LowerCase(std::string_view utf8);
+// Sort order of term lists: both texts in the single-byte code page, compared as
+// unsigned bytes with Latin letters folded to upper case. Returns -1, 0 or 1.
+int Utf8CompareText(std::string_view a, std::string_view b);
+
+}  // namespace talum

@@ -1,0 +1,245 @@
+#include "records/record.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "records/numbers.h"
+
+namespace talum {
+namespace {
+
+int32_t StatusOf(const AnswerList& rec) { return StrToIntDef(rec[1].text, 0); }
+
+bool IsFieldNumber(const AnswerList& rec, int field) {
+  return field >= 1 && field <= RecFieldCount(rec);
+}
+
+// Offset of "^code" in the value (upper case first, then lower case), or npos.
+size_t FindSubfield(std::string_view value, char code) {
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(code)));
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(code)));
+  for (char c : {upper, lower}) {
+    for (size_t at = value.find('^'); at != std::string_view::npos; at = value.find('^', at + 1)) {
+      if (at + 1 < value.size() && value[at + 1] == c) return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string TagLine(const TaggedLine& line) {
+  return std::to_string(line.tag) + "#" + line.text;
+}
+
+}  // namespace
+
+void RecNew(AnswerList& rec) {
+  rec.assign({{"0", 0}, {"0", 0}, {"0", 0}});
+}
+
+int RecMfn(const AnswerList& rec) {
+  if (rec.size() < kRecordHeaderLines) return -1;
+  const auto status = ParseInt(rec[1].text);
+  if (!status || *status < 0 || rec[1].tag < 0) return 0;
+  return rec[1].tag;
+}
+
+bool RecIsDeleted(const AnswerList& rec) {
+  return rec.size() >= 2 && (StatusOf(rec) & kStatusDeleted) != 0;
+}
+
+int RecMarkDeleted(AnswerList& rec) {
+  if (rec.size() < 2 || RecIsDeleted(rec)) return -1;
+  rec[1].text = std::to_string(StatusOf(rec) | kStatusDeleted);
+  return 0;
+}
+
+int RecUndelete(AnswerList& rec) {
+  if (!RecIsDeleted(rec)) return -1;
+  rec[1].text = std::to_string(StatusOf(rec) & ~kStatusDeleted);
+  return 0;
+}
+
+int RecFieldCount(const AnswerList& rec) {
+  if (rec.size() < kRecordHeaderLines) return -1;
+  return static_cast<int>(rec.size()) - kRecordHeaderLines;
+}
+
+int RecTagCount(const AnswerList& rec, int tag) {
+  if (tag < 0 || rec.size() <= kRecordHeaderLines) return 0;
+  return static_cast<int>(std::count_if(rec.begin() + kRecordHeaderLines, rec.end(),
+                                        [tag](const TaggedLine& l) { return l.tag == tag; }));
+}
+
+int RecFindField(const AnswerList& rec, int tag, int occurrence) {
+  if (tag < 0 || occurrence < 1) return -1;
+  for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
+    if (rec[i].tag == tag && --occurrence == 0) return static_cast<int>(i) - 2;
+  }
+  return -1;
+}
+
+int RecFieldTag(const AnswerList& rec, int field) {
+  return IsFieldNumber(rec, field) ? rec[field + 2].tag : -1;
+}
+
+std::string RecFieldValue(const AnswerList& rec, int field, std::string_view selection) {
+  if (field < 0 || field > RecFieldCount(rec)) return {};
+  const std::string& value = rec[field + 2].text;
+  if (selection.empty()) return value;
+  if (selection.front() == '*') return value.substr(0, value.find('^'));
+  std::string result;
+  for (char code : selection) result += SubfieldValue(value, code);
+  return result;
+}
+
+int RecInsertField(AnswerList& rec, int tag, int position, std::string_view value) {
+  const int count = RecFieldCount(rec);
+  if (count < 0) return -1;
+  const size_t at = (position < 1 || position > count) ? rec.size() : position + 2;
+  rec.insert(rec.begin() + at, TaggedLine{std::string(value), tag});
+  return 0;
+}
+
+int RecSetField(AnswerList& rec, int field, std::string_view value) {
+  if (!IsFieldNumber(rec, field)) return -1;
+  if (value.empty()) {
+    rec.erase(rec.begin() + field + 2);
+  } else {
+    rec[field + 2].text = value;
+  }
+  return 0;
+}
+
+int RecPutField(AnswerList& rec, int field, std::string_view value) {
+  if (!IsFieldNumber(rec, field)) return -1;
+  rec[field + 2].text = value;
+  return 0;
+}
+
+int RecClearFields(AnswerList& rec) {
+  if (rec.size() < kRecordHeaderLines) return -1;
+  rec.resize(kRecordHeaderLines);
+  return 0;
+}
+
+int RecSanitize(AnswerList& rec, char replacement) {
+  int deleted = 0;
+  for (int field = RecFieldCount(rec); field >= 1; --field) {
+    std::string& value = rec[field + 2].text;
+    if (value.empty()) {
+      rec.erase(rec.begin() + field + 2);
+      ++deleted;
+      continue;
+    }
+    for (char& c : value) {
+      if (static_cast<unsigned char>(c) < 32) c = replacement;
+    }
+    for (size_t at = value.find("&&&&&"); at != std::string::npos; at = value.find("&&&&&", at)) {
+      value.erase(at, 5);
+    }
+  }
+  return deleted;
+}
+
+std::string RecToWireLine(const AnswerList& rec) {
+  if (rec.size() < kRecordHeaderLines) return {};
+  std::string out;
+  for (size_t i = 1; i < rec.size(); ++i) out += TagLine(rec[i]) + "\r\n";
+  return EncodeLineBreaks(out);
+}
+
+std::string RecToStoredLine(const AnswerList& rec) {
+  if (rec.empty()) return {};
+  std::string out = rec[0].text + "\r\n";
+  for (size_t i = 1; i < rec.size(); ++i) out += TagLine(rec[i]) + "\r\n";
+  return EncodeLineBreaks(out);
+}
+
+void StoredLineToRec(std::string_view text, AnswerList& rec) {
+  rec = SplitLines(DecodeLineBreaks(text));
+  for (size_t i = 1; i < rec.size(); ++i) {
+    TaggedLine& line = rec[i];
+    const size_t hash = line.text.find('#');
+    if (hash == std::string::npos) {
+      line.tag = StrToIntDef(line.text, 0);
+      line.text.clear();
+    } else {
+      line.tag = StrToIntDef(std::string_view(line.text).substr(0, hash), 0);
+      line.text.erase(0, hash + 1);
+    }
+  }
+}
+
+std::string SubfieldValue(std::string_view value, char code) {
+  const size_t at = FindSubfield(value, code);
+  if (at == std::string_view::npos) return {};
+  const size_t start = at + 2;
+  const size_t end = value.find('^', start);
+  return std::string(value.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+std::string RemoveSubfield(std::string_view value, char code) {
+  const size_t at = FindSubfield(value, code);
+  if (at == std::string_view::npos) return std::string(value);
+  const size_t end = value.find('^', at + 2);
+  std::string result(value.substr(0, at));
+  if (end != std::string_view::npos) result += value.substr(end);
+  return result;
+}
+
+int HashField(std::string_view line, int n) {
+  std::string_view part = line;
+  for (int i = 0; i <= n; ++i) {
+    const size_t hash = line.find('#');
+    part = line.substr(0, hash);
+    if (hash == std::string_view::npos) break;
+    line.remove_prefix(hash + 1);
+  }
+  return StrToIntDef(part, 0);
+}
+
+std::string EncodeLineBreaks(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r') c = kOneLineCr;
+    else if (c == '\n') c = kOneLineLf;
+  }
+  return out;
+}
+
+std::string DecodeLineBreaks(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == kOneLineCr) c = '\r';
+    else if (c == kOneLineLf) c = '\n';
+  }
+  return out;
+}
+
+std::string GroupSepToCr(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), kGroupSeparator, '\r');
+  return out;
+}
+
+AnswerList SplitLines(std::string_view text) {
+  AnswerList lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back({std::string(text.substr(start)), 0});
+      break;
+    }
+    lines.push_back({std::string(text.substr(start, end - start)), 0});
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+void SortByTag(AnswerList& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const TaggedLine& a, const TaggedLine& b) { return a.tag < b.tag; });
+}
+
+}  // namespace talum
