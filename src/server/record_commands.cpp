@@ -117,7 +117,7 @@ Answer Service::FormatRecords(const Request& request) {
     if (!WireLineToRecord(request.Param(3), rec)) return CodeAnswer(kCodeBadParameter);
     const int code = Format(*database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
-    answer.Add(std::to_string(rec[1].tag) + "#" + text);
+    answer.Add(std::to_string(rec[1].tag) + "#" + EncodeLineBreaks(text));
     return answer;
   }
   std::vector<int32_t> mfns;
@@ -143,7 +143,7 @@ Answer Service::FormatRecords(const Request& request) {
     }
     const int code = Format(*database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
-    answer.Add(std::to_string(mfn) + "#" + text);
+    answer.Add(std::to_string(mfn) + "#" + EncodeLineBreaks(text));
   }
   return answer;
 }

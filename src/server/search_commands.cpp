@@ -59,7 +59,7 @@ int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int f
       const int code = Format(database, rec, format, text);
       if (code != 0) return code;
     }
-    answer.Add(std::to_string(hits[i]) + "#" + text);
+    answer.Add(std::to_string(hits[i]) + "#" + EncodeLineBreaks(text));
   }
   return 0;
 }

@@ -92,7 +92,7 @@ Answer Service::ReadPostings(const Request& request) {
         const int format_code = Format(*database, rec, format, text);
         if (format_code != 0) return CodeAnswer(format_code);
       }
-      line += "#" + text;
+      line += "#" + EncodeLineBreaks(text);
     }
     answer.Add(std::move(line));
   }
