@@ -53,18 +53,10 @@ int Database::WriteForClient(AnswerList& rec, const std::string& client,
 }
 
 int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter) {
+  std::vector<std::vector<IndexEntry>> entries(records.size());
+  for (size_t i = 0; i < records.size(); ++i) IndexEntries(records[i], formatter, entries[i]);
   std::lock_guard guard(mutex_);
-  if (int code = store_->Begin(); code != 0) return code;
-  std::vector<IndexEntry> entries;
-  for (AnswerList& rec : records) {
-    rec[1].tag = 0;
-    IndexEntries(rec, formatter, entries);
-    if (int code = store_->Write(rec, entries); code != 0) {
-      store_->Rollback();
-      return code;
-    }
-  }
-  return store_->Commit();
+  return store_->AppendNew(records, entries);
 }
 
 void Database::Unlock(const std::string& client) {

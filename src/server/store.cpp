@@ -1,6 +1,7 @@
 #include "server/store.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "records/numbers.h"
@@ -205,6 +206,59 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
     rec[2].text = std::to_string(version);
   }
   return code;
+}
+
+int Store::AppendNew(std::vector<AnswerList>& records,
+                     const std::vector<std::vector<IndexEntry>>& entries) {
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  int32_t mfn = NextMfn();
+  bool ok = true;
+  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
+  for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
+    AnswerList& rec = records[i];
+    if (rec.size() < 3) {
+      ok = false;
+      break;
+    }
+    const int32_t status = StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead;
+    insert_record_.Bind(1, mfn);
+    insert_record_.Bind(2, status);
+    insert_record_.Bind(3, 1);
+    insert_record_.BindBlob(4, PackFields(rec));
+    ok = StepDone(insert_record_);
+    rec[1].tag = mfn;
+    rec[1].text = std::to_string(status);
+    rec[2].text = "1";
+    if (i >= entries.size() || (status & kStatusDeleted)) continue;
+    for (const IndexEntry& entry : entries[i]) {
+      if (!entry.term.empty()) by_term[entry.term].push_back({mfn, entry.tag, entry.occ, entry.pos});
+    }
+  }
+  std::vector<std::string_view> terms;
+  terms.reserve(by_term.size());
+  for (const auto& item : by_term) terms.push_back(item.first);
+  std::sort(terms.begin(), terms.end());
+  for (const std::string_view term : terms) {
+    if (!ok) break;
+    std::vector<Posting>& postings = by_term[term];
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    const int64_t id = TermId(term, true);
+    int64_t records_holding = 0;
+    for (size_t k = 0; ok && k < postings.size(); ++k) {
+      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) ++records_holding;
+      insert_posting_.Bind(1, id);
+      insert_posting_.Bind(2, postings[k].mfn);
+      insert_posting_.Bind(3, postings[k].tag);
+      insert_posting_.Bind(4, postings[k].occ);
+      insert_posting_.Bind(5, postings[k].pos);
+      ok = id != 0 && StepDone(insert_posting_);
+    }
+    add_count_.Bind(1, id);
+    add_count_.Bind(2, records_holding);
+    ok = ok && StepDone(add_count_);
+  }
+  return Finish(ok);
 }
 
 int Store::Reindex(int32_t mfn, const std::vector<IndexEntry>& entries) {

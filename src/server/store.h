@@ -74,6 +74,11 @@ class Store : public PostingSource {
   // gets its MFN and the new version (the stored one plus one) and 0 is returned;
   // otherwise -605 (no such record), -608 (version differs) or -6, nothing changed.
   int Write(AnswerList& rec, const std::vector<IndexEntry>& entries);
+  // Adds new records (their MFNs are assigned in order) with their dictionary
+  // entries (entries[i] for records[i]) in one transaction, building the dictionary
+  // term by term: the fast path of import. Returns 0 or -6, nothing added on failure.
+  int AppendNew(std::vector<AnswerList>& records,
+                const std::vector<std::vector<IndexEntry>>& entries);
   // Replaces the postings of one record (reindexing); 0 or -6.
   int Reindex(int32_t mfn, const std::vector<IndexEntry>& entries);
   // Removes every term and posting (before a full reindex); 0 or -6.

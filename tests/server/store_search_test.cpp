@@ -122,6 +122,32 @@ TEST_F(StoreTest, DictionaryCountsFollowRewritesAndDeletion) {
   EXPECT_EQ(names, (std::vector<std::string>{"K=PEACE/1", "K=TREATY/1", "T=PEACE TREATY/1"}));
 }
 
+TEST_F(StoreTest, BulkAppendBuildsTheSameDictionary) {
+  Add("PEACE TREATY");
+  std::vector<AnswerList> records(2);
+  std::vector<std::vector<IndexEntry>> entries(2);
+  for (AnswerList& rec : records) RecNew(rec);
+  RecInsertField(records[0], 200, 0, "WAR AND PEACE");
+  entries[0] = {{"K=WAR", 200, 1, 1}, {"K=PEACE", 200, 1, 3}, {"K=PEACE", 200, 1, 3}};
+  RecInsertField(records[1], 200, 0, "PEACE");
+  entries[1] = {{"K=PEACE", 200, 1, 1}, {"K=PEACE", 200, 2, 1}};
+  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  EXPECT_EQ(records[0][1].tag, 2);
+  EXPECT_EQ(records[1][1].tag, 3);
+  const auto terms = store_->Terms("K=PEACE", 2, true);
+  ASSERT_EQ(terms.size(), 2u);
+  EXPECT_EQ(terms[0].count, 3);  // records holding it, not postings
+  EXPECT_EQ(terms[1].term, "K=TREATY");
+  std::vector<Posting> postings;
+  ASSERT_EQ(store_->Postings("K=PEACE", postings, 100), 0);
+  EXPECT_EQ(postings.size(), 4u);
+  EXPECT_EQ(Search("\"K=WAR\" * \"K=PEACE\""), (std::vector<int32_t>{2}));
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(3, rec), 0);
+  EXPECT_EQ(rec[2].text, "1");
+  EXPECT_EQ(RecFieldValue(rec, 1), "PEACE");
+}
+
 TEST_F(StoreTest, SearchLanguage) {
   Add("WAR AND PEACE", "HISTORY");      // 1
   Add("PEACE TREATY", "POLITICS");      // 2
