@@ -1,6 +1,7 @@
 #include "server/store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,8 +23,20 @@ CREATE TABLE IF NOT EXISTS postings(
   term_id INTEGER NOT NULL, mfn INTEGER NOT NULL, tag INTEGER NOT NULL,
   occ INTEGER NOT NULL, pos INTEGER NOT NULL,
   PRIMARY KEY(term_id, mfn, tag, occ, pos)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS postings_by_mfn ON postings(mfn);
+CREATE TABLE IF NOT EXISTS record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB NOT NULL);
 )sql";
+
+// The distinct term identifiers of a record, kept beside it so that a rewrite finds
+// the postings to remove without an index of postings by MFN.
+std::string PackIds(const std::vector<int64_t>& ids) {
+  return std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * sizeof(int64_t));
+}
+
+std::vector<int64_t> UnpackIds(std::string_view blob) {
+  std::vector<int64_t> ids(blob.size() / sizeof(int64_t));
+  if (!ids.empty()) std::memcpy(ids.data(), blob.data(), ids.size() * sizeof(int64_t));
+  return ids;
+}
 
 // A byte no UTF-8 term contains, so prefix + it bounds every term with the prefix.
 constexpr char kAboveAnyByte = '\xFF';
@@ -80,8 +93,9 @@ bool Store::Prepare(std::string& error) {
       {insert_term_, "INSERT INTO terms(term, count) VALUES(?1, 0)"},
       {add_count_, "UPDATE terms SET count = count + ?2 WHERE id = ?1"},
       {drop_empty_terms_, "DELETE FROM terms WHERE id = ?1 AND count <= 0"},
-      {record_terms_, "SELECT DISTINCT term_id FROM postings WHERE mfn = ?1"},
-      {delete_postings_, "DELETE FROM postings WHERE mfn = ?1"},
+      {record_terms_, "SELECT term_ids FROM record_terms WHERE mfn = ?1"},
+      {put_record_terms_, "INSERT OR REPLACE INTO record_terms(mfn, term_ids) VALUES(?1, ?2)"},
+      {delete_postings_, "DELETE FROM postings WHERE term_id = ?1 AND mfn = ?2"},
       {insert_posting_,
        "INSERT OR IGNORE INTO postings(term_id, mfn, tag, occ, pos) VALUES(?1, ?2, ?3, ?4, ?5)"},
       {terms_forward_, "SELECT term, count FROM terms WHERE term >= ?1 ORDER BY term LIMIT ?2"},
@@ -211,9 +225,13 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
 int Store::AppendNew(std::vector<AnswerList>& records,
                      const std::vector<std::vector<IndexEntry>>& entries) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  int32_t mfn = NextMfn();
+  // A large page cache while the dictionary is built keeps the b-trees in memory.
+  db_.Exec("PRAGMA cache_size=-262144");
+  const int32_t first_mfn = NextMfn();
+  int32_t mfn = first_mfn;
   bool ok = true;
   std::unordered_map<std::string_view, std::vector<Posting>> by_term;
+  std::vector<std::vector<int64_t>> record_ids(records.size());
   for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
     AnswerList& rec = records[i];
     if (rec.size() < 3) {
@@ -246,7 +264,10 @@ int Store::AppendNew(std::vector<AnswerList>& records,
     const int64_t id = TermId(term, true);
     int64_t records_holding = 0;
     for (size_t k = 0; ok && k < postings.size(); ++k) {
-      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) ++records_holding;
+      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
+        ++records_holding;
+        record_ids[postings[k].mfn - first_mfn].push_back(id);
+      }
       insert_posting_.Bind(1, id);
       insert_posting_.Bind(2, postings[k].mfn);
       insert_posting_.Bind(3, postings[k].tag);
@@ -258,7 +279,14 @@ int Store::AppendNew(std::vector<AnswerList>& records,
     add_count_.Bind(2, records_holding);
     ok = ok && StepDone(add_count_);
   }
-  return Finish(ok);
+  for (size_t i = 0; ok && i < record_ids.size(); ++i) {
+    put_record_terms_.Bind(1, first_mfn + static_cast<int32_t>(i));
+    put_record_terms_.BindBlob(2, PackIds(record_ids[i]));
+    ok = StepDone(put_record_terms_);
+  }
+  const int code = Finish(ok);
+  db_.Exec("PRAGMA cache_size=-2000");
+  return code;
 }
 
 int Store::Reindex(int32_t mfn, const std::vector<IndexEntry>& entries) {
@@ -268,7 +296,7 @@ int Store::Reindex(int32_t mfn, const std::vector<IndexEntry>& entries) {
 
 int Store::ClearDictionary() {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  return Finish(db_.Exec("DELETE FROM postings; DELETE FROM terms;"));
+  return Finish(db_.Exec("DELETE FROM postings; DELETE FROM terms; DELETE FROM record_terms;"));
 }
 
 int64_t Store::TermId(std::string_view term, bool create) {
@@ -284,20 +312,22 @@ int64_t Store::TermId(std::string_view term, bool create) {
 }
 
 int Store::ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries) {
-  std::vector<int64_t> old_ids;
   record_terms_.Reset();
   record_terms_.Bind(1, mfn);
-  while (record_terms_.Step() == SQLITE_ROW) old_ids.push_back(record_terms_.Int(0));
+  const std::vector<int64_t> old_ids = record_terms_.Step() == SQLITE_ROW
+                                           ? UnpackIds(record_terms_.Text(0))
+                                           : std::vector<int64_t>();
   record_terms_.Reset();
   for (const int64_t id : old_ids) {
     add_count_.Bind(1, id);
     add_count_.Bind(2, -1);
-    if (!StepDone(add_count_)) return kCodeStorageFailure;
+    delete_postings_.Bind(1, id);
+    delete_postings_.Bind(2, mfn);
+    if (!StepDone(add_count_) || !StepDone(delete_postings_)) return kCodeStorageFailure;
   }
-  delete_postings_.Bind(1, mfn);
-  if (!StepDone(delete_postings_)) return kCodeStorageFailure;
 
-  std::unordered_set<int64_t> new_ids;
+  std::vector<int64_t> new_ids;
+  std::unordered_set<int64_t> seen;
   for (const IndexEntry& entry : entries) {
     if (entry.term.empty()) continue;
     const int64_t id = TermId(entry.term, true);
@@ -308,18 +338,21 @@ int Store::ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries) 
     insert_posting_.Bind(4, entry.occ);
     insert_posting_.Bind(5, entry.pos);
     if (!StepDone(insert_posting_)) return kCodeStorageFailure;
-    if (new_ids.insert(id).second) {
+    if (seen.insert(id).second) {
+      new_ids.push_back(id);
       add_count_.Bind(1, id);
       add_count_.Bind(2, 1);
       if (!StepDone(add_count_)) return kCodeStorageFailure;
     }
   }
   for (const int64_t id : old_ids) {
-    if (new_ids.count(id)) continue;
+    if (seen.count(id)) continue;
     drop_empty_terms_.Bind(1, id);
     if (!StepDone(drop_empty_terms_)) return kCodeStorageFailure;
   }
-  return 0;
+  put_record_terms_.Bind(1, mfn);
+  put_record_terms_.BindBlob(2, PackIds(new_ids));
+  return StepDone(put_record_terms_) ? 0 : kCodeStorageFailure;
 }
 
 std::vector<TermCount> Store::Terms(std::string_view start, int count, bool forward) {

@@ -109,7 +109,7 @@ class Store : public PostingSource {
   bool in_batch_ = false;
   SqliteStatement max_mfn_, read_, insert_record_, update_record_, version_of_;
   SqliteStatement term_id_, insert_term_, add_count_, drop_empty_terms_;
-  SqliteStatement record_terms_, delete_postings_, insert_posting_;
+  SqliteStatement record_terms_, put_record_terms_, delete_postings_, insert_posting_;
   SqliteStatement terms_forward_, terms_backward_, postings_, prefix_postings_, live_mfns_;
 };
 
