@@ -62,3 +62,12 @@ std::string_view SqliteStatement::Text(int column) const {
 }
 
 }  // namespace talum
+
+namespace talum {
+
+std::string_view SqliteStatement::Blob(int column) const {
+  const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+  return data ? std::string_view(data, sqlite3_column_bytes(stmt_, column)) : std::string_view();
+}
+
+}  // namespace talum

@@ -44,6 +44,7 @@ class SqliteStatement {
   void Reset();
   int64_t Int(int column) const;
   std::string_view Text(int column) const;
+  std::string_view Blob(int column) const;
 
  private:
   sqlite3_stmt* stmt_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "records/numbers.h"
 #include "records/record.h"
@@ -19,10 +18,9 @@ CREATE TABLE IF NOT EXISTS records(
   fields BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS terms(
   id INTEGER PRIMARY KEY, term TEXT NOT NULL UNIQUE, count INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS postings(
-  term_id INTEGER NOT NULL, mfn INTEGER NOT NULL, tag INTEGER NOT NULL,
-  occ INTEGER NOT NULL, pos INTEGER NOT NULL,
-  PRIMARY KEY(term_id, mfn, tag, occ, pos)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS posting_segments(
+  term_id INTEGER NOT NULL, first_mfn INTEGER NOT NULL, data BLOB NOT NULL,
+  PRIMARY KEY(term_id, first_mfn)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB NOT NULL);
 )sql";
 
@@ -95,17 +93,11 @@ bool Store::Prepare(std::string& error) {
       {drop_empty_terms_, "DELETE FROM terms WHERE id = ?1 AND count <= 0"},
       {record_terms_, "SELECT term_ids FROM record_terms WHERE mfn = ?1"},
       {put_record_terms_, "INSERT OR REPLACE INTO record_terms(mfn, term_ids) VALUES(?1, ?2)"},
-      {delete_postings_, "DELETE FROM postings WHERE term_id = ?1 AND mfn = ?2"},
-      {insert_posting_,
-       "INSERT OR IGNORE INTO postings(term_id, mfn, tag, occ, pos) VALUES(?1, ?2, ?3, ?4, ?5)"},
       {terms_forward_, "SELECT term, count FROM terms WHERE term >= ?1 ORDER BY term LIMIT ?2"},
       {terms_backward_,
        "SELECT term, count FROM terms WHERE term <= ?1 ORDER BY term DESC LIMIT ?2"},
-      {postings_,
-       "SELECT p.mfn, p.tag, p.occ, p.pos FROM terms t JOIN postings p ON p.term_id = t.id "
-       "WHERE t.term = ?1 ORDER BY p.mfn, p.tag, p.occ, p.pos"},
       {prefix_postings_,
-       "SELECT p.mfn, p.tag, p.occ, p.pos FROM terms t JOIN postings p ON p.term_id = t.id "
+       "SELECT p.data FROM terms t JOIN posting_segments p ON p.term_id = t.id "
        "WHERE t.term >= ?1 AND t.term < ?2"},
       {live_mfns_,
        "SELECT mfn FROM records WHERE mfn >= ?1 AND mfn <= ?2 AND (status & 1) = 0 ORDER BY mfn"},
@@ -115,6 +107,10 @@ bool Store::Prepare(std::string& error) {
       error = db_.LastError();
       return false;
     }
+  }
+  if (!segments_.Prepare(db_)) {
+    error = db_.LastError();
+    return false;
   }
   return true;
 }
@@ -263,18 +259,13 @@ int Store::AppendNew(std::vector<AnswerList>& records,
     postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
     const int64_t id = TermId(term, true);
     int64_t records_holding = 0;
-    for (size_t k = 0; ok && k < postings.size(); ++k) {
+    for (size_t k = 0; k < postings.size(); ++k) {
       if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
         ++records_holding;
         record_ids[postings[k].mfn - first_mfn].push_back(id);
       }
-      insert_posting_.Bind(1, id);
-      insert_posting_.Bind(2, postings[k].mfn);
-      insert_posting_.Bind(3, postings[k].tag);
-      insert_posting_.Bind(4, postings[k].occ);
-      insert_posting_.Bind(5, postings[k].pos);
-      ok = id != 0 && StepDone(insert_posting_);
     }
+    ok = id != 0 && segments_.Append(id, postings);
     add_count_.Bind(1, id);
     add_count_.Bind(2, records_holding);
     ok = ok && StepDone(add_count_);
@@ -296,7 +287,7 @@ int Store::Reindex(int32_t mfn, const std::vector<IndexEntry>& entries) {
 
 int Store::ClearDictionary() {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  return Finish(db_.Exec("DELETE FROM postings; DELETE FROM terms; DELETE FROM record_terms;"));
+  return Finish(db_.Exec("DELETE FROM posting_segments; DELETE FROM terms; DELETE FROM record_terms;"));
 }
 
 int64_t Store::TermId(std::string_view term, bool create) {
@@ -315,38 +306,32 @@ int Store::ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries) 
   record_terms_.Reset();
   record_terms_.Bind(1, mfn);
   const std::vector<int64_t> old_ids = record_terms_.Step() == SQLITE_ROW
-                                           ? UnpackIds(record_terms_.Text(0))
+                                           ? UnpackIds(record_terms_.Blob(0))
                                            : std::vector<int64_t>();
   record_terms_.Reset();
   for (const int64_t id : old_ids) {
     add_count_.Bind(1, id);
     add_count_.Bind(2, -1);
-    delete_postings_.Bind(1, id);
-    delete_postings_.Bind(2, mfn);
-    if (!StepDone(add_count_) || !StepDone(delete_postings_)) return kCodeStorageFailure;
+    if (!StepDone(add_count_) || !segments_.Remove(id, mfn)) return kCodeStorageFailure;
   }
 
-  std::vector<int64_t> new_ids;
-  std::unordered_set<int64_t> seen;
+  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
   for (const IndexEntry& entry : entries) {
-    if (entry.term.empty()) continue;
-    const int64_t id = TermId(entry.term, true);
+    if (!entry.term.empty()) by_term[entry.term].push_back({mfn, entry.tag, entry.occ, entry.pos});
+  }
+  std::vector<int64_t> new_ids;
+  for (auto& [term, postings] : by_term) {
+    const int64_t id = TermId(term, true);
     if (id == 0) return kCodeStorageFailure;
-    insert_posting_.Bind(1, id);
-    insert_posting_.Bind(2, mfn);
-    insert_posting_.Bind(3, entry.tag);
-    insert_posting_.Bind(4, entry.occ);
-    insert_posting_.Bind(5, entry.pos);
-    if (!StepDone(insert_posting_)) return kCodeStorageFailure;
-    if (seen.insert(id).second) {
-      new_ids.push_back(id);
-      add_count_.Bind(1, id);
-      add_count_.Bind(2, 1);
-      if (!StepDone(add_count_)) return kCodeStorageFailure;
-    }
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    new_ids.push_back(id);
+    add_count_.Bind(1, id);
+    add_count_.Bind(2, 1);
+    if (!segments_.Add(id, postings) || !StepDone(add_count_)) return kCodeStorageFailure;
   }
   for (const int64_t id : old_ids) {
-    if (seen.count(id)) continue;
+    if (std::find(new_ids.begin(), new_ids.end(), id) != new_ids.end()) continue;
     drop_empty_terms_.Bind(1, id);
     if (!StepDone(drop_empty_terms_)) return kCodeStorageFailure;
   }
@@ -369,28 +354,9 @@ std::vector<TermCount> Store::Terms(std::string_view start, int count, bool forw
   return terms;
 }
 
-namespace {
-
-int CollectPostings(SqliteStatement& statement, std::vector<Posting>& out, size_t limit) {
-  int code = 0;
-  while (statement.Step() == SQLITE_ROW) {
-    if (out.size() >= limit) {
-      code = kCodeTooManyPostings;
-      break;
-    }
-    out.push_back({static_cast<int32_t>(statement.Int(0)), static_cast<int32_t>(statement.Int(1)),
-                   static_cast<int32_t>(statement.Int(2)), static_cast<int32_t>(statement.Int(3))});
-  }
-  statement.Reset();
-  return code;
-}
-
-}  // namespace
-
 int Store::Postings(std::string_view term, std::vector<Posting>& out, size_t limit) {
-  postings_.Reset();
-  postings_.Bind(1, term);
-  return CollectPostings(postings_, out, limit);
+  const int64_t id = TermId(term, false);
+  return id == 0 ? 0 : segments_.Read(id, out, limit);
 }
 
 int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) {
@@ -400,7 +366,16 @@ int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, si
   prefix_postings_.Reset();
   prefix_postings_.Bind(1, prefix);
   prefix_postings_.Bind(2, upper);
-  const int code = CollectPostings(prefix_postings_, out, limit);
+  int code = 0;
+  while (prefix_postings_.Step() == SQLITE_ROW) {
+    const std::string_view blob = prefix_postings_.Blob(0);
+    if (out.size() + blob.size() / sizeof(Posting) > limit) {
+      code = kCodeTooManyPostings;
+      break;
+    }
+    AppendSegment(blob, out);
+  }
+  prefix_postings_.Reset();
   std::sort(out.begin() + first, out.end());
   return code;
 }

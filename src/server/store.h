@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "records/answer_list.h"
+#include "server/posting_segments.h"
 #include "server/sqlite_statement.h"
 
 namespace talum {
@@ -23,14 +24,6 @@ constexpr int kCodeRecordMissing = -605;
 constexpr int kCodeVersionConflict = -608;
 constexpr int kCodeStorageFailure = -6;
 constexpr int kCodeTooManyPostings = -7;
-
-struct Posting {
-  int32_t mfn = 0;
-  int32_t tag = 0;
-  int32_t occ = 0;
-  int32_t pos = 0;
-  auto operator<=>(const Posting&) const = default;
-};
 
 // One term of a record as the indexing produced it (the MFN is the record's).
 struct IndexEntry {
@@ -109,8 +102,9 @@ class Store : public PostingSource {
   bool in_batch_ = false;
   SqliteStatement max_mfn_, read_, insert_record_, update_record_, version_of_;
   SqliteStatement term_id_, insert_term_, add_count_, drop_empty_terms_;
-  SqliteStatement record_terms_, put_record_terms_, delete_postings_, insert_posting_;
-  SqliteStatement terms_forward_, terms_backward_, postings_, prefix_postings_, live_mfns_;
+  SqliteStatement record_terms_, put_record_terms_;
+  SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
+  PostingSegments segments_;
 };
 
 // Fields of a record as the store keeps them: "tag#value" lines joined by LF.

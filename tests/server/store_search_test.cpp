@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,53 @@ TEST_F(StoreTest, BulkAppendBuildsTheSameDictionary) {
   ASSERT_EQ(store_->Read(3, rec), 0);
   EXPECT_EQ(rec[2].text, "1");
   EXPECT_EQ(RecFieldValue(rec, 1), "PEACE");
+}
+
+// Enough records for a common term to span several posting segments; rewrites,
+// deletions and records added in any order keep the postings exact.
+TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
+  constexpr int kCount = 3 * static_cast<int>(kSegmentPostings);
+  ASSERT_EQ(store_->Begin(), 0);
+  std::vector<AnswerList> records(kCount);
+  std::vector<std::vector<IndexEntry>> entries(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    RecNew(records[i]);
+    RecInsertField(records[i], 200, 0, "x");
+    entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 200, 2, 1}};
+    if (i % 2) entries[i].push_back({"K=ODD", 200, 1, 2});
+  }
+  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  ASSERT_EQ(store_->Commit(), 0);
+
+  std::set<int32_t> common;
+  for (int mfn = 1; mfn <= kCount; ++mfn) common.insert(mfn);
+  // Rewrite some records without the common term, delete others, add them back.
+  ASSERT_EQ(store_->Begin(), 0);
+  for (int mfn = 1; mfn <= kCount; mfn += 7) {
+    AnswerList rec;
+    ASSERT_EQ(store_->Read(mfn, rec), 0);
+    ASSERT_EQ(store_->Write(rec, {{"K=RARE", 200, 1, 1}}), 0);
+    common.erase(mfn);
+  }
+  for (int mfn = kCount; mfn > 1; mfn -= 11) {
+    AnswerList rec;
+    ASSERT_EQ(store_->Read(mfn, rec), 0);
+    ASSERT_EQ(store_->Write(rec, {{"K=COMMON", 700, 3, 4}}), 0);
+    common.insert(mfn);
+  }
+  ASSERT_EQ(store_->Commit(), 0);
+
+  std::vector<Posting> postings;
+  ASSERT_EQ(store_->Postings("K=COMMON", postings, kMaxSearchPostings), 0);
+  EXPECT_TRUE(std::is_sorted(postings.begin(), postings.end()));
+  std::set<int32_t> found;
+  for (const Posting& p : postings) found.insert(p.mfn);
+  EXPECT_EQ(found, common);
+  const auto terms = store_->Terms("K=COMMON", 1, true);
+  ASSERT_EQ(terms.size(), 1u);
+  EXPECT_EQ(terms[0].count, static_cast<int32_t>(common.size()));
+  postings.clear();
+  EXPECT_EQ(store_->Postings("K=COMMON", postings, 10), kCodeTooManyPostings);
 }
 
 TEST_F(StoreTest, SearchLanguage) {
