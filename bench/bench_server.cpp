@@ -174,12 +174,16 @@ void SearchLatency(benchmark::State& state, const std::string& expression, int c
   state.counters["requests"] = static_cast<double>(latencies.size());
 }
 
-void BM_KeywordSearch(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ\"", 1); }
+// "СИБИРЬ735" is a word of the long tail (in about 8% of the records), "СИБИРЬ"
+// and "ПОЭЗИЯ" are among the commonest (each in about two thirds of them).
+void BM_KeywordSearch(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ735\"", 1); }
+void BM_CommonKeyword(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ\"", 1); }
 void BM_TwoTermAnd(benchmark::State& state) {
-  SearchLatency(state, "\"K=СИБИРЬ\" * \"K=ПОЭЗИЯ\"", 1);
+  SearchLatency(state, "\"K=СИБИРЬ735\" * \"K=ПОЭЗИЯ\"", 1);
 }
-void BM_Portion20(benchmark::State& state) { SearchLatency(state, "\"K=ВОЛГА\"", 20); }
+void BM_Portion20(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ735\"", 20); }
 BENCHMARK(BM_KeywordSearch)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CommonKeyword)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TwoTermAnd)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Portion20)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
 

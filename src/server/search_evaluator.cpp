@@ -70,11 +70,52 @@ Postings Adjacent(const Postings& a, const Postings& b) {
   return out;
 }
 
+std::vector<int32_t> UnionOf(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+  std::vector<int32_t> out;
+  out.reserve(a.size() + b.size());
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+std::vector<int32_t> IntersectionOf(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+  std::vector<int32_t> out;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+std::vector<int32_t> DifferenceOf(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+  std::vector<int32_t> out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
 class Evaluator {
  public:
   Evaluator(const SearchExpression& expression, PostingSource& source)
       : expression_(expression), source_(source) {}
 
+  // The MFNs a node finds. "+", "*" and "^" work on MFN lists alone; only the
+  // occurrence and adjacency operators need whole postings below them.
+  int EvaluateMfns(int index, std::vector<int32_t>& out) {
+    const SearchNode& node = expression_.nodes[index];
+    using Kind = SearchNode::Kind;
+    if (node.kind != Kind::kOr && node.kind != Kind::kAnd && node.kind != Kind::kNot) {
+      Postings postings;
+      const int code = Evaluate(index, postings);
+      if (code == 0) out = MfnsOf(postings);
+      return code;
+    }
+    std::vector<int32_t> left, right;
+    int code = EvaluateMfns(node.left, left);
+    if (code == 0) code = EvaluateMfns(node.right, right);
+    if (code != 0) return code;
+    if (node.kind == Kind::kOr) out = UnionOf(left, right);
+    else if (node.kind == Kind::kAnd) out = IntersectionOf(left, right);
+    else out = DifferenceOf(left, right);
+    return 0;
+  }
+
+  // The postings a node finds.
   int Evaluate(int index, Postings& out) {
     const SearchNode& node = expression_.nodes[index];
     if (node.kind == SearchNode::Kind::kTerm) {
@@ -121,12 +162,8 @@ int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
                    std::vector<int32_t>& mfns) {
   mfns.clear();
   if (expression.root < 0) return kCodeBadExpression;
-  Postings result;
   Evaluator evaluator(expression, source);
-  const int code = evaluator.Evaluate(expression.root, result);
-  if (code != 0) return code;
-  mfns = MfnsOf(result);
-  return 0;
+  return evaluator.EvaluateMfns(expression.root, mfns);
 }
 
 }  // namespace talum

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kSchema = R"sql(
 PRAGMA journal_mode=WAL;
 PRAGMA synchronous=FULL;
+PRAGMA cache_size=-65536;
+PRAGMA mmap_size=268435456;
 CREATE TABLE IF NOT EXISTS records(
   mfn INTEGER PRIMARY KEY, status INTEGER NOT NULL, version INTEGER NOT NULL,
   fields BLOB NOT NULL);
@@ -276,7 +278,9 @@ int Store::AppendNew(std::vector<AnswerList>& records,
     ok = StepDone(put_record_terms_);
   }
   const int code = Finish(ok);
-  db_.Exec("PRAGMA cache_size=-2000");
+  db_.Exec("PRAGMA cache_size=-65536");
+  // Readers then find the new pages in the database file, not in a long WAL.
+  if (code == 0 && !in_batch_) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
   return code;
 }
 
