@@ -137,14 +137,25 @@ int RecSanitize(AnswerList& rec, char replacement) {
     for (size_t at = value.find("&&&&&"); at != std::string::npos; at = value.find("&&&&&", at)) {
       value.erase(at, 5);
     }
+    // A value that was nothing but separators is as empty as one that came empty.
+    if (value.empty()) {
+      rec.erase(rec.begin() + field + 2);
+      ++deleted;
+    }
   }
   return deleted;
 }
 
 std::string RecToWireLine(const AnswerList& rec) {
   if (rec.size() < kRecordHeaderLines) return {};
+  // A line break inside a value would reach the server as a line of its own, that
+  // is as another field, so such a record cannot be encoded.
+  constexpr std::string_view kLineBreaks("\r\n\x1E\x1F", 4);
   std::string out;
-  for (size_t i = 1; i < rec.size(); ++i) out += TagLine(rec[i]) + "\r\n";
+  for (size_t i = 1; i < rec.size(); ++i) {
+    if (rec[i].text.find_first_of(kLineBreaks) != std::string::npos) return {};
+    out += TagLine(rec[i]) + "\r\n";
+  }
   return EncodeLineBreaks(out);
 }
 
