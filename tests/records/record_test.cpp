@@ -267,7 +267,8 @@ TEST(RecordTest, StoredLineToRecLines) {
       {"0\x1E" "1#0\x1F" "0#3", {{"0", 0}, {"0", 1}, {"3", 0}}},       // lone LF and CR
   };
   for (const Case& c : cases) {
-    AnswerList rec = {{"stale", 9}};
+    AnswerList rec = SampleRecord();  // a list used before: nothing of it may stay
+    rec[0].tag = 5;
     StoredLineToRec(c.text, rec);
     EXPECT_EQ(rec, c.expected) << c.text;
   }
