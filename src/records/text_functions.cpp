@@ -9,8 +9,8 @@
 namespace talum {
 namespace {
 
-// Copy of `length` characters from 1-based position `pos`; what lies beyond the end
-// is missing.
+// The `length` characters from 1-based position `pos`; what lies beyond the end is
+// missing.
 std::string_view Part(std::string_view text, size_t pos, size_t length = std::string_view::npos) {
   if (pos > text.size()) return {};
   return text.substr(pos - 1, length);
