@@ -80,9 +80,10 @@ constexpr ByteTable kCaseTable = [] {
   return table;
 }();
 
-// Length of the UTF-8 character at `i`: its first byte and the continuation bytes
-// after it (a stray continuation byte counts as a character of its own).
+// Length of the UTF-8 character at `i`: a lead byte and the continuation bytes after
+// it; an ASCII byte or a stray continuation byte stands alone.
 size_t CharLength(std::string_view s, size_t i) {
+  if (static_cast<unsigned char>(s[i]) < 0xC0) return 1;
   size_t end = i + 1;
   while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
   return end - i;

@@ -66,6 +66,8 @@ TEST(KeyboardLayoutTest, ControlsAndCharactersOutsideThePage) {
   EXPECT_EQ(SwitchLayoutText("руддщ€", kUsActive), "hello€");
   // Malformed bytes pass through; the text around them is converted.
   EXPECT_EQ(SwitchLayoutText("q\xFFw", kUsActive), "й\xFF" "ц");
+  EXPECT_EQ(SwitchLayoutText("q\x80\x80w", kUsActive), "й\x80\x80" "ц");
+  EXPECT_EQ(InvertCase("q\x80"), "Q\x80");
   EXPECT_EQ(SwitchLayoutText("", kUsActive), "");
 }
 
