@@ -4,7 +4,6 @@
 #include <charconv>
 #include <deque>
 #include <initializer_list>
-#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -22,96 +21,110 @@ bool SameText(std::string_view a, std::string_view b) {
   return a == b || NumberingTextKey(a) == NumberingTextKey(b);
 }
 
+void AppendNumber(std::string& out, int64_t number) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, result.ptr);
+}
+
 // Gives texts compared as NumberingTextKey does a group number, counted from 0 in the
 // order in which the groups first appear.
 class GroupTable {
  public:
   int Of(std::initializer_list<std::string_view> texts, bool* added = nullptr) {
-    key_.clear();
-    for (std::string_view text : texts) {
-      const std::string part = text.empty() ? std::string() : NumberingTextKey(text);
-      key_ += std::to_string(part.size());
-      key_ += ':';
-      key_ += part;
-    }
+    if (added != nullptr) *added = false;
+    // Statements repeat the same texts ("т.1,т.2"): those are found without
+    // upper-casing them again.
+    Join(texts, false);
+    if (const auto seen = raw_ids_.find(key_); seen != raw_ids_.end()) return seen->second;
+    std::string raw = key_;
+    Join(texts, true);
     const auto [it, inserted] = ids_.try_emplace(key_, static_cast<int>(ids_.size()));
     if (added != nullptr) *added = inserted;
+    raw_ids_.emplace(std::move(raw), it->second);
     return it->second;
   }
 
  private:
-  std::unordered_map<std::string, int> ids_;
+  // The texts one after another, each preceded by its length.
+  void Join(std::initializer_list<std::string_view> texts, bool normalise) {
+    key_.clear();
+    for (std::string_view text : texts) {
+      const std::string part = normalise && !text.empty() ? NumberingTextKey(text) : std::string(text);
+      AppendNumber(key_, static_cast<int64_t>(part.size()));
+      key_ += ':';
+      key_ += part;
+    }
+  }
+
+  std::unordered_map<std::string, int> ids_;      // by normalised texts
+  std::unordered_map<std::string, int> raw_ids_;  // by texts as written
   std::string key_;
 };
 
-struct Item {
-  NumberingPiece piece;
-  int group = 0;
-};
-
-// A number or range of one group (or alphabet positions) while compressing. `source`
-// is the index of the item it stands for unchanged, or -1 for a range made by merging.
-struct Span {
+// A single or range of numbers of one group, written with the texts of a parsed piece;
+// while letters are compressed, a single or range of alphabet positions.
+struct Numbered {
   int32_t first = 0;
   int32_t last = 0;
   bool range = false;
-  int source = -1;
+  bool made = false;  // written out from a range by expansion
+  int group = 0;
+  int piece = -1;     // index into the parsed pieces
 };
 
-bool SpanBefore(const Span& a, const Span& b) {
+bool IsReversed(const Numbered& item) { return item.range && item.last < item.first; }
+
+// Groups in order of first appearance, then ascending numbers; on equal numbers a
+// range comes first and a number made by expansion last.
+bool NumberedBefore(const Numbered& a, const Numbered& b) {
+  if (a.group != b.group) return a.group < b.group;
   if (a.first != b.first) return a.first < b.first;
-  return a.range && !b.range;  // on equal numbers a range comes first
+  if (a.range != b.range) return a.range;
+  return !a.made && b.made;
 }
 
-bool IsReversed(const Span& span) { return span.range && span.last < span.first; }
-
-// `spans` sorted by SpanBefore. A chain of spans in which each starts at most one
-// after the end of those before it becomes one range when it holds a range or three
-// or more distinct numbers; other spans are copied. So singles next to or inside a
-// range are absorbed, ranges that overlap or touch are merged, and runs of three
-// consecutive numbers become ranges. A range whose last number is below its first
-// takes no part.
-void CompressSpans(const std::vector<Span>& spans, std::vector<Span>& out) {
+// `items`: one group sorted by NumberedBefore. A chain of items in which each starts
+// at most one after the end of those before it becomes one range, written with the
+// texts of `merged_piece`, when it holds a range or three or more distinct numbers;
+// other items are copied. So singles next to or inside a range are absorbed, ranges
+// that overlap or touch are merged, and runs of three consecutive numbers become
+// ranges. A range whose last number is below its first takes no part.
+void CompressGroup(std::span<const Numbered> items, int merged_piece, std::vector<Numbered>& out) {
   size_t i = 0;
-  while (i < spans.size()) {
-    if (IsReversed(spans[i])) {
-      out.push_back(spans[i++]);
+  while (i < items.size()) {
+    if (IsReversed(items[i])) {
+      out.push_back(items[i++]);
       continue;
     }
-    const int32_t start = spans[i].first;
-    int64_t end = spans[i].last;
-    bool has_range = spans[i].range;
-    int32_t previous = spans[i].first;
+    const int32_t start = items[i].first;
+    int64_t end = items[i].last;
+    bool has_range = items[i].range;
+    int32_t previous = items[i].first;
     int distinct = 1;
     size_t members = 1;
     size_t j = i + 1;
-    for (; j < spans.size(); ++j) {
-      const Span& span = spans[j];
-      if (IsReversed(span)) continue;
-      if (span.first > end + 1) break;
-      end = std::max<int64_t>(end, span.last);
-      has_range = has_range || span.range;
-      if (span.first != previous) ++distinct;
-      previous = span.first;
+    for (; j < items.size(); ++j) {
+      const Numbered& item = items[j];
+      if (IsReversed(item)) continue;
+      if (item.first > end + 1) break;
+      end = std::max<int64_t>(end, item.last);
+      has_range = has_range || item.range;
+      if (item.first != previous) ++distinct;
+      previous = item.first;
       ++members;
     }
     const bool merge = members > 1 && (has_range || distinct >= 3);
     for (size_t k = i; k < j; ++k) {
-      if (!merge || IsReversed(spans[k])) out.push_back(spans[k]);
+      if (!merge || IsReversed(items[k])) out.push_back(items[k]);
     }
-    if (merge) out.push_back({start, static_cast<int32_t>(end), true, -1});
+    if (merge) out.push_back({start, static_cast<int32_t>(end), true, false, items[i].group, merged_piece});
     i = j;
   }
 }
 
-void AppendNumber(std::string& out, int32_t number) {
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, result.ptr);
-}
-
 // lead prefix first suffix ["-" last_prefix last last_suffix] trailing
-void AppendNumbered(std::string& out, const NumberingPiece& piece) {
+void AppendLettered(std::string& out, const NumberingPiece& piece) {
   out += piece.lead;
   out += piece.prefix;
   AppendNumber(out, piece.first);
@@ -132,6 +145,11 @@ int LetteredRank(NumberingKind kind) {
     default: return 2;
   }
 }
+
+struct Lettered {
+  NumberingPiece piece;
+  int group = 0;
+};
 
 class NumberingConverter {
  public:
@@ -154,7 +172,6 @@ class NumberingConverter {
 
  private:
   void Parse(std::string_view statement);
-  void AddNumbered(const NumberingPiece& piece);
   void AddLettered(const NumberingPiece& piece);
   void ExpandNumbers(int64_t& budget);
   void ExpandLettered(int64_t& budget);
@@ -162,16 +179,15 @@ class NumberingConverter {
   void CompressNumbers();
   void RefileRanges();
   void CompressLetters();
-  std::string Write() const;
+  std::string Write();
 
   NumberingAlphabet alphabet_;
+  std::vector<NumberingPiece> pieces_;  // singles and numeric ranges as parsed
   GroupTable numbered_groups_;
+  std::vector<int> group_pieces_;       // each group's first piece: the texts of ranges merged in it
+  std::vector<Numbered> numbered_;
   GroupTable lettered_groups_;
-  // Prefix and suffix of each numbered group's first item: the texts of the ranges
-  // that compression makes for the group.
-  std::vector<std::pair<std::string_view, std::string_view>> group_texts_;
-  std::vector<Item> numbered_;          // singles and numeric ranges
-  std::vector<Item> lettered_;          // letter-suffix, letter-prefix and framed ranges
+  std::vector<Lettered> lettered_;      // letter-suffix, letter-prefix and framed ranges
   std::vector<NumberingPiece> others_;  // verbatim pieces and letter ranges, in their order
   std::vector<std::pair<int, int>> position_ranges_;  // letter ranges matched to the alphabet
   std::vector<int> letter_singles_;                  // alphabet positions
@@ -184,9 +200,15 @@ void NumberingConverter::Parse(std::string_view statement) {
     const NumberingPiece piece = ClassifyNumberingPiece(text, letter_ranges);
     switch (piece.kind) {
       case NumberingKind::kSingle:
-      case NumberingKind::kNumericRange:
-        AddNumbered(piece);
+      case NumberingKind::kNumericRange: {
+        bool added = false;
+        const int group = numbered_groups_.Of({piece.prefix, piece.suffix}, &added);
+        const int index = static_cast<int>(pieces_.size());
+        if (added) group_pieces_.push_back(index);
+        pieces_.push_back(piece);
+        numbered_.push_back({piece.first, piece.last, IsRange(piece), false, group, index});
         break;
+      }
       case NumberingKind::kLetterSuffixRange:
       case NumberingKind::kLetterPrefixRange:
       case NumberingKind::kFramedRange:
@@ -200,13 +222,6 @@ void NumberingConverter::Parse(std::string_view statement) {
   });
 }
 
-void NumberingConverter::AddNumbered(const NumberingPiece& piece) {
-  bool added = false;
-  const int group = numbered_groups_.Of({piece.prefix, piece.suffix}, &added);
-  if (added) group_texts_.emplace_back(piece.prefix, piece.suffix);
-  numbered_.push_back({piece, group});
-}
-
 void NumberingConverter::AddLettered(const NumberingPiece& piece) {
   const int group = lettered_groups_.Of(
       {piece.lead, piece.prefix, piece.suffix, piece.last_prefix, piece.last_suffix, piece.trailing});
@@ -216,32 +231,33 @@ void NumberingConverter::AddLettered(const NumberingPiece& piece) {
 // Each range becomes its singles, with its texts. A number its group already has is
 // not added again; a reversed range, or one past the budget, stays.
 void NumberingConverter::ExpandNumbers(int64_t& budget) {
-  const auto key = [](int group, int64_t number) {
-    return (static_cast<uint64_t>(group) << 32) | static_cast<uint32_t>(number);
-  };
-  std::unordered_set<uint64_t> present;
-  for (const Item& item : numbered_) {
-    if (!IsRange(item.piece)) present.insert(key(item.group, item.piece.first));
+  const size_t parsed = numbered_.size();
+  for (size_t i = 0; i < parsed; ++i) {
+    const Numbered range = numbered_[i];
+    const int64_t count = int64_t{range.last} - range.first + 1;
+    if (!range.range || count <= 0 || count > budget) continue;
+    budget -= count;
+    numbered_[i].piece = -1;  // taken out below
+    for (int64_t number = range.first; number <= range.last; ++number) {
+      const auto n = static_cast<int32_t>(number);
+      numbered_.push_back({n, n, false, true, range.group, range.piece});
+    }
   }
-  std::vector<Item> result;
-  result.reserve(numbered_.size());
-  for (const Item& item : numbered_) {
-    const int64_t count = int64_t{item.piece.last} - item.piece.first + 1;
-    if (!IsRange(item.piece) || count <= 0 || count > budget) {
-      result.push_back(item);
+  if (numbered_.size() == parsed) return;
+  std::stable_sort(numbered_.begin(), numbered_.end(), NumberedBefore);
+  // Among equal numbers of a group the parsed single sorts first; made ones after it go.
+  size_t kept = 0;
+  const Numbered* last_single = nullptr;
+  for (const Numbered& item : numbered_) {
+    if (item.piece < 0) continue;
+    if (item.made && last_single != nullptr && last_single->group == item.group && last_single->first == item.first) {
       continue;
     }
-    budget -= count;
-    Item single = item;
-    single.piece.kind = NumberingKind::kSingle;
-    single.piece.last_prefix = single.piece.last_suffix = {};
-    for (int64_t number = item.piece.first; number <= item.piece.last; ++number) {
-      if (!present.insert(key(item.group, number)).second) continue;
-      single.piece.first = single.piece.last = static_cast<int32_t>(number);
-      result.push_back(single);
-    }
+    numbered_[kept] = item;
+    if (!item.range) last_single = &numbered_[kept];
+    ++kept;
   }
-  numbered_.swap(result);
+  numbered_.resize(kept);
 }
 
 // A range with the same letters on both sides becomes verbatim pieces, one per number;
@@ -252,8 +268,8 @@ void NumberingConverter::ExpandLettered(int64_t& budget) {
   for (const NumberingPiece& piece : others_) {
     if (piece.kind == NumberingKind::kVerbatim) present.insert(piece.text);
   }
-  std::vector<Item> kept;
-  for (const Item& item : lettered_) {
+  std::vector<Lettered> kept;
+  for (const Lettered& item : lettered_) {
     const NumberingPiece& piece = item.piece;
     const int64_t count = int64_t{piece.last} - piece.first + 1;
     if (count <= 0 || count > budget || !SameText(piece.prefix, piece.last_prefix) ||
@@ -262,12 +278,12 @@ void NumberingConverter::ExpandLettered(int64_t& budget) {
       continue;
     }
     budget -= count;
+    NumberingPiece single = piece;
+    single.kind = NumberingKind::kSingle;
     for (int64_t number = piece.first; number <= piece.last; ++number) {
-      NumberingPiece single = piece;
-      single.kind = NumberingKind::kSingle;
       single.first = static_cast<int32_t>(number);
       std::string& text = made_texts_.emplace_back();
-      AppendNumbered(text, single);
+      AppendLettered(text, single);
       if (!present.insert(text).second) {
         made_texts_.pop_back();
         continue;
@@ -281,7 +297,7 @@ void NumberingConverter::ExpandLettered(int64_t& budget) {
 }
 
 // Pieces that stand for a letter, and letter ranges whose two sides do, become the
-// letters; a letter already present is not added again by a range.
+// letters, in alphabet order; a letter already present is not added again by a range.
 void NumberingConverter::ExpandLetters() {
   if (alphabet_.Empty()) return;
   std::vector<bool> present(alphabet_.Size(), false);
@@ -311,45 +327,21 @@ void NumberingConverter::ExpandLetters() {
       present[position] = true;
     }
   }
-  std::stable_sort(letter_singles_.begin(), letter_singles_.end());
+  std::sort(letter_singles_.begin(), letter_singles_.end());
   others_.swap(kept);
 }
 
 void NumberingConverter::CompressNumbers() {
-  std::vector<int> order(numbered_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const Item& x = numbered_[a];
-    const Item& y = numbered_[b];
-    if (x.group != y.group) return x.group < y.group;
-    return SpanBefore({x.piece.first, x.piece.last, IsRange(x.piece)}, {y.piece.first, y.piece.last, IsRange(y.piece)});
-  });
-  std::vector<Item> result;
+  std::stable_sort(numbered_.begin(), numbered_.end(), NumberedBefore);
+  std::vector<Numbered> result;
   result.reserve(numbered_.size());
-  std::vector<Span> spans, compressed;
-  for (size_t i = 0; i < order.size();) {
-    const int group = numbered_[order[i]].group;
-    spans.clear();
-    for (; i < order.size() && numbered_[order[i]].group == group; ++i) {
-      const NumberingPiece& piece = numbered_[order[i]].piece;
-      spans.push_back({piece.first, piece.last, IsRange(piece), order[i]});
-    }
-    compressed.clear();
-    CompressSpans(spans, compressed);
-    for (const Span& span : compressed) {
-      if (span.source >= 0) {
-        result.push_back(numbered_[span.source]);
-        continue;
-      }
-      Item range;
-      range.group = group;
-      range.piece.kind = NumberingKind::kNumericRange;
-      range.piece.prefix = range.piece.last_prefix = group_texts_[group].first;
-      range.piece.suffix = range.piece.last_suffix = group_texts_[group].second;
-      range.piece.first = span.first;
-      range.piece.last = span.last;
-      result.push_back(range);
-    }
+  const std::span<const Numbered> items(numbered_);
+  for (size_t begin = 0; begin < items.size();) {
+    const int group = items[begin].group;
+    size_t end = begin + 1;
+    while (end < items.size() && items[end].group == group) ++end;
+    CompressGroup(items.subspan(begin, end - begin), group_pieces_[group], result);
+    begin = end;
   }
   numbered_.swap(result);
 }
@@ -358,29 +350,29 @@ void NumberingConverter::CompressNumbers() {
 // the "-". Words of a prefix up to its first blank are written once in front, and a
 // suffix from its first blank on once at the end: "т. 1-3", "т.1-т.3", "1а-3а доп.".
 void NumberingConverter::RefileRanges() {
-  std::vector<Item> kept;
-  kept.reserve(numbered_.size());
-  for (const Item& item : numbered_) {
-    const NumberingPiece& range = item.piece;
-    if (!IsRange(range) || (range.prefix.empty() && range.suffix.empty())) {
-      kept.push_back(item);
+  size_t kept = 0;
+  for (const Numbered& item : numbered_) {
+    const std::string_view prefix = pieces_[item.piece].prefix;
+    const std::string_view suffix = pieces_[item.piece].suffix;
+    if (!item.range || (prefix.empty() && suffix.empty())) {
+      numbered_[kept++] = item;
       continue;
     }
     NumberingPiece piece;
-    piece.kind = range.prefix.empty()   ? NumberingKind::kLetterSuffixRange
-                 : range.suffix.empty() ? NumberingKind::kLetterPrefixRange
-                                        : NumberingKind::kFramedRange;
-    const size_t prefix_blank = range.prefix.find(' ');
-    piece.lead = prefix_blank == std::string_view::npos ? std::string_view() : range.prefix.substr(0, prefix_blank + 1);
-    piece.prefix = piece.last_prefix = range.prefix.substr(piece.lead.size());
-    const size_t suffix_blank = std::min(range.suffix.find(' '), range.suffix.size());
-    piece.suffix = piece.last_suffix = range.suffix.substr(0, suffix_blank);
-    piece.trailing = range.suffix.substr(suffix_blank);
-    piece.first = range.first;
-    piece.last = range.last;
+    piece.kind = prefix.empty()   ? NumberingKind::kLetterSuffixRange
+                 : suffix.empty() ? NumberingKind::kLetterPrefixRange
+                                  : NumberingKind::kFramedRange;
+    const size_t prefix_blank = prefix.find(' ');
+    piece.lead = prefix_blank == std::string_view::npos ? std::string_view() : prefix.substr(0, prefix_blank + 1);
+    piece.prefix = piece.last_prefix = prefix.substr(piece.lead.size());
+    const size_t suffix_blank = std::min(suffix.find(' '), suffix.size());
+    piece.suffix = piece.last_suffix = suffix.substr(0, suffix_blank);
+    piece.trailing = suffix.substr(suffix_blank);
+    piece.first = item.first;
+    piece.last = item.last;
     AddLettered(piece);
   }
-  numbered_.swap(kept);
+  numbered_.resize(kept);
 }
 
 // Letters as numbers: pieces that stand for a letter become alphabet positions at the
@@ -388,39 +380,39 @@ void NumberingConverter::RefileRanges() {
 // (each side at the last letter it matches), and these are compressed like numbers.
 void NumberingConverter::CompressLetters() {
   if (alphabet_.Empty()) return;
-  std::vector<Span> spans;
+  std::vector<Numbered> positions;
   std::vector<NumberingPiece> kept;
   for (const NumberingPiece& piece : others_) {
     if (piece.kind == NumberingKind::kVerbatim) {
       const int position = alphabet_.FirstMatch(piece.text);
       if (position >= 0) {
-        spans.push_back({position, position, false, -1});
+        positions.push_back({position, position, false});
         continue;
       }
     } else {
       const int first = alphabet_.LastMatch(piece.text);
       const int last = alphabet_.LastMatch(piece.last_text);
       if (first >= 0 && last >= first) {
-        spans.push_back({first, last, true, -1});
+        positions.push_back({first, last, true});
         continue;
       }
     }
     kept.push_back(piece);
   }
   others_.swap(kept);
-  std::stable_sort(spans.begin(), spans.end(), SpanBefore);
-  std::vector<Span> compressed;
-  CompressSpans(spans, compressed);
-  for (const Span& span : compressed) {
-    if (span.range) {
-      position_ranges_.emplace_back(span.first, span.last);
+  std::stable_sort(positions.begin(), positions.end(), NumberedBefore);
+  std::vector<Numbered> compressed;
+  CompressGroup(positions, -1, compressed);
+  for (const Numbered& item : compressed) {
+    if (item.range) {
+      position_ranges_.emplace_back(item.first, item.last);
     } else {
-      letter_singles_.push_back(span.first);
+      letter_singles_.push_back(item.first);
     }
   }
 }
 
-std::string NumberingConverter::Write() const {
+std::string NumberingConverter::Write() {
   std::string out;
   bool first_piece = true;
   const auto separate = [&] {
@@ -428,19 +420,20 @@ std::string NumberingConverter::Write() const {
     first_piece = false;
   };
 
-  // Numbers by groups in the order the groups first appear, each in ascending order.
-  std::vector<int> order(numbered_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const Item& x = numbered_[a];
-    const Item& y = numbered_[b];
-    if (x.group != y.group) return x.group < y.group;
-    if (x.piece.first != y.piece.first) return x.piece.first < y.piece.first;
-    return IsRange(x.piece) && !IsRange(y.piece);
-  });
-  for (int index : order) {
+  // A single: prefix number suffix; a range: prefix first suffix "-" prefix last suffix.
+  std::stable_sort(numbered_.begin(), numbered_.end(), NumberedBefore);
+  for (const Numbered& item : numbered_) {
+    const NumberingPiece& piece = pieces_[item.piece];
     separate();
-    AppendNumbered(out, numbered_[index].piece);
+    out += piece.prefix;
+    AppendNumber(out, item.first);
+    out += piece.suffix;
+    if (item.range) {
+      out += '-';
+      out += piece.prefix;
+      AppendNumber(out, item.last);
+      out += piece.suffix;
+    }
   }
 
   for (const auto& [first, last] : position_ranges_) {
@@ -466,19 +459,15 @@ std::string NumberingConverter::Write() const {
     out += piece.text;
   }
 
-  order.resize(lettered_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    const Item& x = lettered_[a];
-    const Item& y = lettered_[b];
+  std::stable_sort(lettered_.begin(), lettered_.end(), [](const Lettered& x, const Lettered& y) {
     const int x_rank = LetteredRank(x.piece.kind), y_rank = LetteredRank(y.piece.kind);
     if (x_rank != y_rank) return x_rank < y_rank;
     if (x.group != y.group) return x.group < y.group;
     return x.piece.first < y.piece.first;
   });
-  for (int index : order) {
+  for (const Lettered& item : lettered_) {
     separate();
-    AppendNumbered(out, lettered_[index].piece);
+    AppendLettered(out, item.piece);
   }
   return out;
 }
