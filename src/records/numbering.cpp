@@ -49,11 +49,17 @@ class GroupTable {
   // The texts one after another, each preceded by its length.
   void Join(std::initializer_list<std::string_view> texts, bool normalise) {
     key_.clear();
-    for (std::string_view text : texts) {
-      const std::string part = normalise && !text.empty() ? NumberingTextKey(text) : std::string(text);
+    const auto append = [this](std::string_view part) {
       AppendNumber(key_, static_cast<int64_t>(part.size()));
       key_ += ':';
       key_ += part;
+    };
+    for (std::string_view text : texts) {
+      if (normalise && !text.empty()) {
+        append(NumberingTextKey(text));
+      } else {
+        append(text);
+      }
     }
   }
 
