@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view statement(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string compressed = talum::ConvertNumbering(alphabet, statement, true);
   const std::string expanded = talum::ConvertNumbering(alphabet, statement, false);
-  talum::ConvertNumbering(alphabet, compressed, false);
-  talum::ConvertNumbering(alphabet, expanded, true);
+  // Outputs are statements too. Long ones (a range written out to the limit) are not
+  // converted again: that only slows the fuzzer down without reaching new code.
+  constexpr size_t kMaxRoundTrip = 1 << 16;
+  if (compressed.size() <= kMaxRoundTrip) talum::ConvertNumbering(alphabet, compressed, false);
+  if (expanded.size() <= kMaxRoundTrip) talum::ConvertNumbering(alphabet, expanded, true);
   return 0;
 }
