@@ -45,7 +45,7 @@ int NumberingAlphabet::Match(std::string_view text, bool last) {
   return -1;
 }
 
-bool NumberingAlphabet::Matches(int position, size_t text_chars, const std::string& key) {
+bool NumberingAlphabet::Matches(int position, size_t text_chars, const std::string& key) const {
   if (letter_chars_[position] <= text_chars) return keys_[position] == key;
   // A letter of several characters ("Ch") is matched by its beginning ("C").
   return NumberingTextKey(FirstChars(letters_[position], text_chars)) == key;

@@ -28,7 +28,7 @@ class NumberingAlphabet {
 
  private:
   int Match(std::string_view text, bool last);
-  bool Matches(int position, size_t text_chars, const std::string& key);
+  bool Matches(int position, size_t text_chars, const std::string& key) const;
 
   std::span<const std::string> letters_;
   std::vector<std::string> keys_;         // NumberingTextKey of each letter, made on first use
