@@ -120,26 +120,34 @@ void FormatReader::ReadSelector(FieldItem& item) {
   }
 }
 
-// The fields with the tag in record order, or the non-empty lines of a global variable.
-void FormatReader::CollectOccurrences(char kind, int32_t tag) {
+// Collects the occurrences (fields with the tag in record order, or the
+// non-empty lines of a global variable): all of them, or with `only` > 0 just the
+// only-th. Returns how many there are.
+size_t FormatReader::CollectOccurrences(char kind, int32_t tag, int only) {
   occurrences_.clear();
+  size_t count = 0;
+  auto take = [&](std::string_view text) {
+    ++count;
+    if (only == 0 || count == static_cast<size_t>(only)) occurrences_.push_back(CutField(text));
+  };
   if (kind == 'G') {
     const std::vector<std::string>& globals = engine_.global_variables();
-    if (tag < 0 || static_cast<size_t>(tag) >= globals.size()) return;
+    if (tag < 0 || static_cast<size_t>(tag) >= globals.size()) return 0;
     std::string_view text = globals[tag];
     while (!text.empty()) {
       const size_t end = text.find_first_of("\r\n");
       const std::string_view line = text.substr(0, end);
-      if (!line.empty()) occurrences_.push_back(CutField(line));
+      if (!line.empty()) take(line);
       if (end == std::string_view::npos) break;
       text.remove_prefix(end + 1);
     }
-    return;
+    return count;
   }
   const AnswerList& rec = *run_->record;
   for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
-    if (rec[i].tag == tag) occurrences_.push_back(CutField(rec[i].text));
+    if (rec[i].tag == tag) take(rec[i].text);
   }
+  return count;
 }
 
 // The subfield (or the text before the first subfield for '*'), then the offset
@@ -179,26 +187,21 @@ void FormatReader::RunPrefixes() {
 // Prints the occurrences of a field item: all of them outside a group, the one of
 // the current pass inside. D and N print only their literals.
 void FormatReader::ExecuteField(const FieldItem& item, bool with_prefixes) {
-  CollectOccurrences(item.kind, item.tag);
-  const size_t count = occurrences_.size();
-  size_t first = 0;
-  size_t last = count;  // one past
-  if (iteration_ > 0) {
-    first = static_cast<size_t>(iteration_ - 1);
-    last = std::min(count, first + 1);
-  }
+  const size_t count = CollectOccurrences(item.kind, item.tag, iteration_);
+  // occurrences_ holds all of them outside a group, the pass's one inside.
+  const size_t base = iteration_ > 0 ? static_cast<size_t>(iteration_ - 1) : 0;
   if (item.kind == 'D' || item.kind == 'N') {
-    const size_t index = iteration_ > 0 ? first : 0;
-    const bool exists = index < count;
-    const bool present = exists && !Extract(occurrences_[index], item).empty();
+    const bool exists = !occurrences_.empty();
+    const bool present = exists && !Extract(occurrences_.front(), item).empty();
     const bool acts = item.kind == 'D' ? present : !present && (exists || count == 0);
-    if (acts && index == 0 && with_prefixes) RunPrefixes();
+    if (acts && base == 0 && with_prefixes) RunPrefixes();
     if (out_->column() == 1 && item.indent > 0 && present) out_->Blanks(item.indent);
-    if (acts && (!item.prefix_plus || index > 0)) out_->Text(item.repeatable_prefix);
+    if (acts && (!item.prefix_plus || base > 0)) out_->Text(item.repeatable_prefix);
     return;
   }
-  for (size_t i = first; i < last; ++i) {
-    const std::string_view text = Extract(occurrences_[i], item);
+  for (size_t k = 0; k < occurrences_.size(); ++k) {
+    const size_t i = base + k;
+    const std::string_view text = Extract(occurrences_[k], item);
     if (iteration_ > 0) repeat_again_ = true;
     if (text.empty()) continue;
     if (i == 0 && with_prefixes) RunPrefixes();

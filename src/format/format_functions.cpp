@@ -166,13 +166,13 @@ FormatReader::Value FormatReader::PresenceFunction(bool absent) {
     return {};
   }
   Next();
-  CollectOccurrences(kind, tag);
+  CollectOccurrences(kind, tag, iteration_);
   bool present = false;
-  const size_t index = iteration_ > 0 ? static_cast<size_t>(iteration_ - 1) : 0;
   if (iteration_ > 0 || code != 0) {
-    if (index < occurrences_.size()) {
+    // Only the occurrence of the pass, or the first one.
+    if (!occurrences_.empty()) {
       if (iteration_ > 0) repeat_again_ = true;
-      const std::string_view text = occurrences_[index];
+      const std::string_view text = occurrences_.front();
       present = !text.empty() && (code == 0 || code == '*' || HasDelimiter(text, code, engine_.tables()));
     }
   } else {

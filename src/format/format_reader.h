@@ -83,7 +83,7 @@ class FormatReader {
   // format_fields.cpp
   void FieldItemStatement();
   void ReadSelector(FieldItem& item);
-  void CollectOccurrences(char kind, int32_t tag);
+  size_t CollectOccurrences(char kind, int32_t tag, int only);
   std::string_view Extract(std::string_view text, const FieldItem& item) const;
   void ExecuteField(const FieldItem& item, bool with_prefixes);
   void RunPrefixes();
