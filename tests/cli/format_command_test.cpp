@@ -101,7 +101,9 @@ TEST_F(FormatCommandTest, BadArguments) {
     const CliResult r = RunCli(args);
     EXPECT_FALSE(r.err.empty());
     EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args.back());
-    if (!args.empty()) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (!args.empty()) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
   const CliResult r = RunCli({"format", "-e", "v1"}, "#200: a\nnot a field\n");
   EXPECT_EQ(r.status, 2);
