@@ -415,7 +415,9 @@ class Catalogue:
         if number or cost:
             fields.append((10, (f"^a{number}" if number else "") + (f"^d{cost}" if cost else "")))
         fields.append((101, work.lang))
-        title = f"^a{work.title}" + (f"^e{work.kind}" if work.kind else "") + \
+        # A kind that only repeats the title ("Стихотворения : стихотворения") is left out.
+        kind = work.kind if work.kind.lower() != work.title.lower() else ""
+        title = f"^a{work.title}" + (f"^e{kind}" if kind else "") + \
                 f"^f{self.responsibility(work.authors)}"
         fields.append((200, title))
         fields.append((210, f"^a{publisher.city_in(year)}^c{publisher.name}^d{year}"))
@@ -474,7 +476,7 @@ class Catalogue:
             self.shelf_number += 1
             code = f"{bbk_of(author.works[0])[1] if author.works else '84Р1'} СС-{self.shelf_number}"
             head = [(101, "rus"),
-                    (200, f"^a{title}^eв {volumes} т.^f{author.short()}"),
+                    (200, f"^a{title}^eв {volumes} томах^f{author.short()}"),
                     (210, f"^a{city}^c{publisher.name}^d{years}"),
                     (215, f"^a{volumes} т.")]
             era_of = era(author.works[0].year) if author.works else "19"
@@ -489,7 +491,7 @@ class Catalogue:
                 cost = price(self.rng, year)
                 vol = ([(10, f"^d{cost}")] if cost else []) + [
                     (101, "rus"),
-                    (200, f"^a{title}^eв {volumes} т.^vТ. {n}^f{author.short()}"),
+                    (200, f"^a{title}^eв {volumes} томах^vТ. {n}^f{author.short()}"),
                     (210, f"^a{city}^c{publisher.name}^d{year}"),
                     (215, f"^a{self.rng.randrange(480, 800, 8)} с."),
                     (461, f"^c{title}^f{author.short()}^w{code}")]
