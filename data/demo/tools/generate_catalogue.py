@@ -113,10 +113,15 @@ class Publisher:
         self.profiles = set(profiles.split(","))
 
     def city_in(self, year):
-        if "/" in self.city:
-            before, after = self.city.split("/")
-            return before if year <= 1991 else after
-        return self.city
+        return city_in(self.city, year)
+
+
+def city_in(city, year):
+    """"Ленинград/Санкт-Петербург" names the city before 1992 and after."""
+    if "/" in city:
+        before, after = city.split("/")
+        return before if year <= 1991 else after
+    return city
 
 
 def load_publishers():
@@ -127,15 +132,14 @@ def load_publishers():
 
 POETRY_WORDS = ("стих", "поэм", "баллад", "басни", "поэз", "роман в стихах", "тетраптих",
                 "триптих", "книга символов", "лето 1917")
-DRAMA_WORDS = ("комеди", "драм", "трагеди", "пьес", "сцены", "картины", "представлени",
-               "сказка для театра", "пастораль")
+DRAMA_WORDS = ("комеди", "драм", "трагеди", "пьес", "сцены", "картины", "представлени")
 
 
 def genre(work):
     kind = work.kind.lower()
     if any(w in kind for w in POETRY_WORDS):
         return "poetry"
-    if any(w in kind for w in DRAMA_WORDS) and "пастораль" not in kind:
+    if any(w in kind for w in DRAMA_WORDS):
         return "drama"
     return "prose"
 
@@ -169,9 +173,7 @@ KIND_ACCUSATIVE = {"роман": "роман", "повесть": "повесть
 def subjects_of(work):
     """(heading, chronological subdivision) pairs of field 606."""
     result = []
-    if work.flags & {"lit", "crit", "hist"}:
-        pass
-    else:
+    if not work.flags & {"lit", "crit", "hist"}:
         result.append((GENRE_HEADING[genre(work)], ERA_TEXT[era(work.year)]))
     for flag in ("child", "sf", "det", "mem", "lit", "crit", "hist"):
         if flag in work.flags:
@@ -220,12 +222,12 @@ def profiles_of(work):
         wanted.add("poetry")
     if g == "drama":
         wanted.add("drama")
-    e = era(work.year)
-    wanted.add("classic" if e in ("18", "19") or work.year < 1917 else ("soviet" if e == "20" else "modern"))
     if work.year < 1917:
-        wanted.add("school")
-    if e == "20":
-        wanted.add("modern")     # Soviet books are reprinted after 1991 too
+        wanted |= {"classic", "school"}
+    elif era(work.year) == "20":
+        wanted |= {"soviet", "modern"}     # Soviet books are reprinted after 1991 too
+    else:
+        wanted.add("modern")
     return wanted
 
 
@@ -261,7 +263,7 @@ ISBN_PREFIX = {"Эксмо": "699", "АСТ": "17", "Редакция Елены
 def isbn(publisher, year, number):
     """A made-up ISBN with a valid check digit: ISBN-10 before 2007, ISBN-13 after."""
     prefix = ISBN_PREFIX.get(publisher.name)
-    if prefix is None or year < 1993 and "eng" not in publisher.profiles:
+    if prefix is None or (year < 1993 and "eng" not in publisher.profiles):
         return ""
     group = "0" if "eng" in publisher.profiles else "5"
     title = str(number % 10 ** (8 - len(prefix))).zfill(8 - len(prefix))
@@ -343,7 +345,8 @@ class Catalogue:
             else:
                 place = places[i % len(places)]
             status = "5" if year < 1930 and self.rng.random() < 0.1 else "0"
-            received = date_in(self.rng, max(year, 1950) if year >= 1950 else self.rng.randrange(1950, 1990))
+            # Books older than the library came to it between 1950 and 1990.
+            received = date_in(self.rng, year if year >= 1950 else self.rng.randrange(1950, 1990))
             fields.append((910, f"^a{status}^b{self.inventory}^c{received}^d{place}"
                                 f"^h2{self.inventory:09d}"))
         return fields
@@ -473,15 +476,15 @@ class Catalogue:
             volumes, first, last = int(volumes), int(first), int(last)
             publisher = next(p for p in self.publishers if p.name == pub_name)
             years = f"{first}-{last}" if first != last else str(first)
+            earliest = min(author.works, key=lambda w: w.year)
             self.shelf_number += 1
-            code = f"{bbk_of(author.works[0])[1] if author.works else '84Р1'} СС-{self.shelf_number}"
+            code = f"{bbk_of(earliest)[1]} СС-{self.shelf_number}"
             head = [(101, "rus"),
                     (200, f"^a{title}^eв {volumes} томах^f{author.short()}"),
                     (210, f"^a{city}^c{publisher.name}^d{years}"),
                     (215, f"^a{volumes} т.")]
-            era_of = era(author.works[0].year) if author.works else "19"
-            head += [(606, f"^aРусская литература^y{ERA_TEXT[era_of]}"),
-                     (621, "84(2Рос=Рус)1" if era_of in ("18", "19") else "84(2Рос=Рус)6")]
+            era_of = era(earliest.year)
+            head += [(606, f"^aРусская литература^y{ERA_TEXT[era_of]}"), (621, bbk_of(earliest)[0])]
             head += self.author_fields([author])
             head += [(903, code), (907, self.entered(first)), (920, "SPEC"),
                      (964, ERA_RUBRIC[era_of])]
@@ -515,7 +518,6 @@ class Catalogue:
             if not last:
                 for year in RECENT_ISSUE_YEARS:
                     wanted[code].update((year, n) for n in range(1, 13))
-            place = Publisher(title, city, first, last or LAST_YEAR, "")
             sci = profile == "sci"
             heading = "Научно-популярные журналы" if sci else "Литературно-художественные журналы"
             rubric = "03.02" if sci else "03.01"
@@ -523,7 +525,7 @@ class Catalogue:
             if issn:
                 journal.append((11, f"^a{issn}"))
             journal += [(101, "rus"), (200, f"^a{title}^e{kind}"),
-                        (210, f"^a{place.city_in(int(last or LAST_YEAR))}^d{first}-{last}"),
+                        (210, f"^a{city_in(city, int(last or LAST_YEAR))}^d{first}-{last}"),
                         (606, f"^a{heading}"), (903, code),
                         (907, self.entered(2004)), (920, "J"), (964, rubric)]
             self.records.append(journal)
@@ -607,8 +609,8 @@ def authority_records(authors):
         for key in author.see:
             other = authors[key]
             fields.append((510, f"^a{other.surname}" + (f"^b{other.initials}" if other.initials else "")))
-        role = "литературовед" if all(w.flags & {"lit", "crit", "hist"} for w in author.works) and author.works \
-            else "писатель"
+        scholar = all(w.flags & {"lit", "crit", "hist"} for w in author.works)
+        role = "литературовед" if scholar else "писатель"
         fields.append((300, f"^aРусский {role}, {author.years}"))
         fields.append((920, "ATHR"))
         records.append(fields)
@@ -664,9 +666,9 @@ def reader_records(catalogue, today):
                 returned = "******"
                 book[copy_index] = (910, "^a1" + copy[copy.index("^b"):])
             author = next(v for t, v in book if t == 700)
+            imprint = next(v for t, v in book if t == 210)
             brief = f"{subfield(author, 'a')} {subfield(author, 'b')} {title}. - " \
-                    f"{subfield(next(v for t, v in book if t == 210), 'c')}, " \
-                    f"{subfield(next(v for t, v in book if t == 210), 'd')}"
+                    f"{subfield(imprint, 'c')}, {subfield(imprint, 'd')}"
             fields.append((40, f"^A{code}^B{inventory}^C{brief}^D{issued:%Y%m%d}^E{due:%Y%m%d}"
                                f"^F{returned}^GCAT^H{subfield(copy, 'h')}"))
         for interest in interests:
