@@ -84,6 +84,7 @@ void ReshapeServerFile(AnswerList& answer) {
 
 void ReshapeReadRecord(AnswerList& answer, int requested_mfn, bool lock) {
   AnswerList record;
+  bool status_read = false;
   if (answer.empty()) {
     record.push_back({kNotOurs, 0});
   } else if (ParseInt(answer[0].text) != 0 && answer.size() == 1) {
@@ -109,6 +110,7 @@ void ReshapeReadRecord(AnswerList& answer, int requested_mfn, bool lock) {
           break;
         }
         record.push_back({std::to_string(*sum), number});
+        status_read = true;
       } else {
         record.push_back({std::move(text), number});
       }
@@ -116,7 +118,7 @@ void ReshapeReadRecord(AnswerList& answer, int requested_mfn, bool lock) {
   }
 
   if (record[0].text == "-605") record.push_back({"-605", requested_mfn});
-  if (!lock && record.size() > 1 && ParseInt(record[0].text) == 0) {
+  if (!lock && status_read && ParseInt(record[0].text) == 0) {
     const auto status = ParseInt(record[1].text);
     if (status && (*status & kStatusUnlockedRead) != 0) {
       record[1].text = std::to_string(*status & ~kStatusUnlockedRead);

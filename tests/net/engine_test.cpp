@@ -2,6 +2,8 @@
 // answer checks, retries and the busy state.
 #include <gtest/gtest.h>
 
+#include "print_tagged_line.h"
+
 #include "net/blocking_transport.h"
 #include "net/commands.h"
 #include "net/exchange_engine.h"
