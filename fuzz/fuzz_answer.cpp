@@ -40,8 +40,7 @@ void ReshapeAll(const talum::AnswerList& lines, bool flag) {
   ReshapePostingsFormatted(copy, texts);
   copy = lines;
   ReshapeRegistration(copy);
-  copy = lines;
-  ReshapeServerFile(copy);
+  if (!lines.empty()) ServerFileLines(lines[0].text, copy);
   ReadMenu(copy, flag);
   StripFormatComments(copy);
   JoinLines(copy);
@@ -55,12 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool gateway = (data[0] & 2) != 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  talum::AnswerList lines;
-  const talum::CheckedAnswer checked = talum::CheckAnswer(bytes, {"7", "3", gateway}, lines);
+  const talum::CheckedAnswer checked = talum::CheckAnswer(bytes, {"7", "3", gateway});
   if (checked.verdict == talum::AnswerVerdict::kAccepted) {
+    talum::AnswerList lines{{"reused", 1}, {"strings", 2}};
+    talum::SplitLinesInto(checked.results, lines);
     ReshapeAll(lines, flag);
-  } else if (!lines.empty()) {
-    __builtin_trap();  // a rejected answer must leave no lines
+  } else if (!checked.results.empty()) {
+    __builtin_trap();  // a rejected answer gives no result lines
   }
   ReshapeAll(talum::SplitLines(bytes), flag);
   return 0;

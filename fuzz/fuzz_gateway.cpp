@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view unwrapped = talum::UnwrapGatewayText(split.text);
   if (unwrapped.find(talum::kGatewayEndMarker) != std::string_view::npos) __builtin_trap();
 
-  talum::AnswerList lines;
-  talum::CheckAnswer(buffer.View(), {"7", "3", true}, lines);
+  const talum::CheckedAnswer checked = talum::CheckAnswer(buffer.View(), {"7", "3", true});
+  if (checked.results.size() > unwrapped.size()) __builtin_trap();
   return 0;
 }

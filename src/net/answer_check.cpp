@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "net/line_cursor.h"
+#include "records/line_cursor.h"
 #include "net/protocol.h"
 #include "records/numbers.h"
 
@@ -61,9 +61,7 @@ std::string_view UnwrapGatewayText(std::string_view text) {
   return http_first_line ? text.substr(after_first_line) : text;
 }
 
-CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& expected,
-                          AnswerList& result_lines) {
-  result_lines.clear();
+CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& expected) {
   const BinarySplit split = SplitBinaryPart(received, expected.gateway);
   const std::string_view text = expected.gateway ? UnwrapGatewayText(split.text) : split.text;
 
@@ -100,8 +98,7 @@ CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& ex
   }
 
   checked.verdict = AnswerVerdict::kAccepted;
-  LineCursor results(text.substr(results_start));
-  while (results.Next(line)) result_lines.push_back({std::string(line), 0});
+  checked.results = text.substr(results_start);
   return checked;
 }
 

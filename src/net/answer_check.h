@@ -10,8 +10,6 @@
 
 #include <string_view>
 
-#include "records/answer_list.h"
-
 namespace talum {
 
 struct BinarySplit {
@@ -43,13 +41,12 @@ enum class AnswerVerdict {
 
 struct CheckedAnswer {
   AnswerVerdict verdict = AnswerVerdict::kNotOurs;
-  std::string_view binary;  // into the received bytes
+  std::string_view results;  // an accepted answer's text from line 10 on
+  std::string_view binary;   // the binary part
   bool has_binary = false;
 };
 
-// Checks the received bytes; when they are accepted `result_lines` receives the
-// lines from line 10 on (tags 0), otherwise it is left empty.
-CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& expected,
-                          AnswerList& result_lines);
+// Checks the received bytes; the views point into them.
+CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& expected);
 
 }  // namespace talum

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "net/protocol.h"
+#include "records/line_cursor.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
@@ -72,14 +73,10 @@ void ReshapeRegistration(AnswerList& answer) {
   if (answer.size() > 1 && ParseInt(answer[0].text) == 0) answer.erase(answer.begin() + 1);
 }
 
-void ReshapeServerFile(AnswerList& answer) {
-  if (answer.empty()) return;
-  std::string text = std::move(answer[0].text);
-  for (char& c : text) {
-    c = c == kOneLineCr ? '\r' : c;
-    c = c == kOneLineLf ? '\n' : c;
-  }
-  answer = SplitLines(text);
+void ServerFileLines(std::string_view results, AnswerList& lines) {
+  std::string_view first;
+  LineCursor(results).Next(first);
+  SplitLinesInto(first, lines, kOneLineCr, kOneLineLf);
 }
 
 void ReshapeReadRecord(AnswerList& answer, int requested_mfn, bool lock) {
@@ -216,7 +213,7 @@ void ReshapePostingsCut(AnswerList& answer) {
     std::string& text = answer[i].text;
     const size_t hash = text.find('#');
     if (hash == std::string::npos) {
-      text = "0";
+      text.assign(1, '0');  // (not = "0": GCC 12 warns falsely on it)
     } else {
       text.resize(hash);
     }

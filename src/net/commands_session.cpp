@@ -70,8 +70,8 @@ int ReadServerFile(ExchangeEngine& engine, int path_code, std::string_view datab
   return RunCommand(engine, [&] {
     CommandRequest request(engine, 'L');
     request.Line(FileAddress(path_code, database, ".", file_name));
-    const int result = engine.Exchange(request.Take(), answer);
-    if (result == kExchangeOk) ReshapeServerFile(answer);
+    const int result = engine.Exchange(request.Take(), answer, /*fill_answer=*/false);
+    if (result == kExchangeOk) ServerFileLines(engine.ResultText(), answer);
     return result;
   });
 }

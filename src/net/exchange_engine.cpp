@@ -6,6 +6,7 @@
 #include "net/answer_check.h"
 #include "net/protocol.h"
 #include "net/request_framing.h"
+#include "records/record.h"
 
 namespace talum {
 namespace {
@@ -74,11 +75,11 @@ bool ExchangeEngine::CountAbortClick() {
   return false;
 }
 
-int ExchangeEngine::Exchange(std::string body, AnswerList& answer) {
+int ExchangeEngine::Exchange(std::string body, AnswerList& answer, bool fill_answer) {
   body_ = std::move(body);
   for (;;) {
     retry_wanted_ = false;
-    const int status = Attempt(answer);
+    const int status = Attempt(answer, fill_answer);
     if (status != kExchangeFailed) return status;
     if (!retry_wanted_) return kExchangeFailed;
 
@@ -113,11 +114,12 @@ int ExchangeEngine::Exchange(std::string body, AnswerList& answer) {
 // One attempt. On failure the caller's list holds the failure code for an answer
 // that is not ours (-1112 from the blocking transport, -2222 from the event-loop
 // one) and for a wrong length in the blocking transport; nothing otherwise.
-int ExchangeEngine::Attempt(AnswerList& answer) {
+int ExchangeEngine::Attempt(AnswerList& answer, bool fill_answer) {
   try {
     Transport& transport = ActiveTransport();
     const TransportKind kind = transport.Kind();
     if (observer_) observer_->AttemptStarted();
+    results_ = {};
     binary_ = {};
     received_.Reset(gateway_);
     const std::string packet =
@@ -138,11 +140,14 @@ int ExchangeEngine::Attempt(AnswerList& answer) {
     }
 
     const CheckedAnswer checked =
-        CheckAnswer(received_.View(), {client_id_, sequence_text_, gateway_}, answer);
+        CheckAnswer(received_.View(), {client_id_, sequence_text_, gateway_});
     if (checked.verdict == AnswerVerdict::kAccepted) {
+      results_ = checked.results;
       binary_ = checked.binary;
+      if (fill_answer) SplitLinesInto(results_, answer);
       return kExchangeOk;
     }
+    answer.clear();
     retry_wanted_ = true;
     data_error_ = true;
     const bool blocking = kind == TransportKind::kBlocking;

@@ -72,10 +72,13 @@ class ExchangeEngine {
   // 0-8, each ended by a line feed.
   std::string BuildRequestHeader(char command);
   // Sends the body (header and parameter lines) with retries; 1 or 2. On success
-  // `answer` holds the result lines; on failure one line with the failure code
-  // or nothing (see the .cpp).
-  int Exchange(std::string body, AnswerList& answer);
-  // The binary part of the last answer; valid until the next exchange.
+  // `answer` holds the result lines (unless `fill_answer` is off: the caller then
+  // reads ResultText); on failure one line with the failure code or nothing (see
+  // the .cpp).
+  int Exchange(std::string body, AnswerList& answer, bool fill_answer = true);
+  // The result lines of the last answer as received, and its binary part; both
+  // valid until the next exchange.
+  std::string_view ResultText() const { return results_; }
   std::string_view BinaryResult() const { return binary_; }
 
   FullTextSettings& FullText() { return full_text_; }
@@ -91,7 +94,7 @@ class ExchangeEngine {
 
   Transport& ActiveTransport() const;
   bool UsesGatewayFraming(TransportKind kind) const;
-  int Attempt(AnswerList& answer);
+  int Attempt(AnswerList& answer, bool fill_answer);
 
   Transport& blocking_;
   Transport* event_loop_ = nullptr;
@@ -121,6 +124,7 @@ class ExchangeEngine {
   bool termination_requested_ = false;
 
   AnswerBuffer received_;
+  std::string_view results_;
   std::string_view binary_;
   FullTextSettings full_text_;
 };

@@ -67,7 +67,7 @@ std::string RetryRequestBody(std::string_view body, std::string_view sequence) {
   AnswerList lines = SplitLines(body);
   if (lines.size() < kRequestHeaderLines) lines.resize(kRequestHeaderLines);
   lines[3].text = sequence;
-  lines[8].text = "1";
+  lines[8].text.assign(1, '1');  // (not = "1": GCC 12 warns falsely on it)
   std::string out;
   out.reserve(body.size() + lines.size() + 8);
   for (const TaggedLine& line : lines) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "records/line_cursor.h"
 #include "records/numbers.h"
 
 namespace talum {
@@ -224,17 +225,24 @@ std::string GroupSepToCr(std::string_view text) {
 
 AnswerList SplitLines(std::string_view text) {
   AnswerList lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back({std::string(text.substr(start)), 0});
-      break;
-    }
-    lines.push_back({std::string(text.substr(start, end - start)), 0});
-    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-  }
+  SplitLinesInto(text, lines);
   return lines;
+}
+
+void SplitLinesInto(std::string_view text, AnswerList& lines, char cr, char lf) {
+  LineCursor cursor(text, cr, lf);
+  std::string_view line;
+  size_t count = 0;
+  while (cursor.Next(line)) {
+    if (count < lines.size()) {
+      lines[count].text.assign(line);
+      lines[count].tag = 0;
+    } else {
+      lines.push_back({std::string(line), 0});
+    }
+    ++count;
+  }
+  lines.resize(count);
 }
 
 void SortByTag(AnswerList& list) {

@@ -43,24 +43,19 @@ TEST(AnswerCheckTest, LengthRule) {
       {"three lines", "K\r\n7\r\n3", AnswerVerdict::kAccepted},
   };
   for (const LengthCase& c : cases) {
-    AnswerList lines{{"stale", 1}};
-    const CheckedAnswer checked = CheckAnswer(c.received, kExpect, lines);
+    const CheckedAnswer checked = CheckAnswer(c.received, kExpect);
     EXPECT_EQ(checked.verdict, c.verdict) << c.name;
-    if (c.verdict == AnswerVerdict::kAccepted) {
-      EXPECT_LE(lines.size(), 1u) << c.name;
-    } else {
-      EXPECT_TRUE(lines.empty()) << c.name;
-    }
+    EXPECT_TRUE(checked.results.empty() || checked.results == "0\r\n" || checked.results == "0") << c.name;
+    if (c.verdict != AnswerVerdict::kAccepted) EXPECT_TRUE(checked.results.empty()) << c.name;
   }
 }
 
 TEST(AnswerCheckTest, ResultLinesFollowTheHeaderAndBinaryIsAView) {
-  AnswerList lines;
   using namespace std::string_literals;
   const std::string received = Head("") + "0\r\nsecond\rthird\nTALUM_BINARY_DATA\0\1TALUM_BINARY_DATA"s;
-  const CheckedAnswer checked = CheckAnswer(received, kExpect, lines);
+  const CheckedAnswer checked = CheckAnswer(received, kExpect);
   ASSERT_EQ(checked.verdict, AnswerVerdict::kAccepted);
-  EXPECT_EQ(lines, (AnswerList{{"0", 0}, {"second", 0}, {"third", 0}}));
+  EXPECT_EQ(checked.results, "0\r\nsecond\rthird\n");
   EXPECT_TRUE(checked.has_binary);
   EXPECT_EQ(checked.binary, "\0\1TALUM_BINARY_DATA"s);  // only the first marker splits
 }
