@@ -12,12 +12,13 @@
 #include "net/blocking_transport.h"
 #include "net/exchange_engine.h"
 #include "net/prompt.h"
+#include "net/protocol.h"
 
 namespace talum {
 
 struct ConnectionOptions {
   std::string host = "127.0.0.1";
-  std::string port = "6666";
+  std::string port = std::to_string(kDefaultPort);
   std::string user;
   std::string password;
   bool gateway = false;

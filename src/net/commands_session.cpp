@@ -24,7 +24,7 @@ int RegisterClient(ExchangeEngine& engine, std::string_view user, std::string_vi
       engine,
       [&] {
         engine.ResetSequence();
-        engine.SetServer(engine.Host(), engine.Port(), workstation);
+        engine.SetWorkstation(workstation);
         engine.SetCredentials(user, password);
         CommandRequest request(engine, 'A');
         request.Line(user).Line(password);

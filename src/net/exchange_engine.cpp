@@ -90,7 +90,7 @@ int ExchangeEngine::Exchange(std::string body, AnswerList& answer, bool fill_ans
         --retries_left_;
       } else {
         message = kDataErrorMessage;
-        retries_left_ = kRetriesReset;
+        retries_left_ = kSilentRetries;
       }
     } else {
       message = kConnectionLostMessage;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "net/answer_buffer.h"
+#include "net/protocol.h"
 #include "net/prompt.h"
 #include "net/transport.h"
 #include "records/answer_list.h"
@@ -51,22 +52,19 @@ class ExchangeEngine {
   void SetObserver(ExchangeObserver* observer) { observer_ = observer; }
 
   void SetServer(std::string_view host, std::string_view port, std::string_view workstation);
+  void SetWorkstation(std::string_view workstation) { workstation_ = workstation; }
   void SetCredentials(std::string_view user, std::string_view password);
   // Registration sends its request with sequence number 1.
   void ResetSequence() { sequence_ = 0; }
 
-  const std::string& ClientIdentifier() const { return client_id_; }
-  int Sequence() const { return sequence_; }
   const std::string& Host() const { return host_; }
-  const std::string& Port() const { return port_; }
-  const std::string& User() const { return user_; }
   bool TerminationRequested() const { return termination_requested_; }
 
   // The busy state: kBusy while a command runs, else the last command's result.
   int BusyState() const { return busy_; }
   void SetBusyState(int state) { busy_ = state; }
   // Every command starts with five silent retries for data errors.
-  void ResetRetries() { retries_left_ = kRetriesReset; }
+  void ResetRetries() { retries_left_ = kSilentRetries; }
 
   // Next sequence number, remembers the command letter, and returns header lines
   // 0-8, each ended by a line feed.
@@ -90,8 +88,6 @@ class ExchangeEngine {
   bool CountAbortClick();
 
  private:
-  static constexpr int kRetriesReset = 5;
-
   Transport& ActiveTransport() const;
   bool UsesGatewayFraming(TransportKind kind) const;
   int Attempt(AnswerList& answer, bool fill_answer);
@@ -119,7 +115,7 @@ class ExchangeEngine {
   int busy_ = 0;
   bool retry_wanted_ = false;
   bool data_error_ = false;
-  int retries_left_ = kRetriesReset;
+  int retries_left_ = kSilentRetries;
   int abort_clicks_ = 1;
   bool termination_requested_ = false;
 

@@ -13,10 +13,6 @@
 
 namespace talum {
 
-// Path code of common files (no database) and of a database's files.
-constexpr int kPathCommon = 0;
-constexpr int kPathDatabase = 10;
-
 class ServerResources {
  public:
   ServerResources(ExchangeEngine& engine, Prompt& prompt) : engine_(engine), prompt_(prompt) {}

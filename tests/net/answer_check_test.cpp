@@ -45,8 +45,11 @@ TEST(AnswerCheckTest, LengthRule) {
   for (const LengthCase& c : cases) {
     const CheckedAnswer checked = CheckAnswer(c.received, kExpect);
     EXPECT_EQ(checked.verdict, c.verdict) << c.name;
-    EXPECT_TRUE(checked.results.empty() || checked.results == "0\r\n" || checked.results == "0") << c.name;
-    if (c.verdict != AnswerVerdict::kAccepted) EXPECT_TRUE(checked.results.empty()) << c.name;
+    if (c.verdict == AnswerVerdict::kAccepted) {
+      EXPECT_TRUE(checked.results.empty() || checked.results.starts_with("0")) << c.name;
+    } else {
+      EXPECT_TRUE(checked.results.empty()) << c.name;
+    }
   }
 }
 

@@ -131,7 +131,9 @@ TEST(SplitTaggedLinesTest, UntaggedLinePolicies) {
   for (const Case& c : cases) {
     AnswerList answer = Lines({"0", "2#b", "7", "q"});
     EXPECT_EQ(SplitTaggedLines(answer, 1, c.policy), c.result);
-    if (c.result == kExchangeOk) EXPECT_EQ(answer, c.lines);
+    if (c.result == kExchangeOk) {
+      EXPECT_EQ(answer, c.lines);
+    }
   }
   AnswerList search = Lines({"0", "2", "x#y"});  // the hit count line is not tagged
   EXPECT_EQ(ReshapeSearch(search), kExchangeOk);

@@ -79,7 +79,10 @@ TEST_F(ResourcesTest, FailedFetchAsksAndARetryIsCachedUnderItsKey) {
 }
 
 TEST_F(ResourcesTest, DeclinedResourceRetryGivesEmptyList) {
-  for (int i = 0; i < 6; ++i) server_.Add(testing::Answer({{"x"}, true, 2}));
+  AnswerSpec truncated;
+  truncated.results = {"x"};
+  truncated.length_delta = 2;
+  for (int i = 0; i < 6; ++i) server_.Add(testing::Answer(truncated));
   prompt_.answers = {false, false};
   EXPECT_EQ(resources_.GetServerText(10, "IBIS", "f.pft", lines_), kExchangeFailed);
   EXPECT_TRUE(lines_.empty());
@@ -188,8 +191,12 @@ TEST_P(LoginTest, ReturnCodes) {
   EXPECT_EQ(outcome.message, c.message);
   const auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), c.unregisters ? 2u : 1u);
-  if (c.unregisters) EXPECT_EQ(RequestParameters(requests[1]), Lines{"reader"});
-  if (c.step == LoginStep::kRegistered) EXPECT_EQ(outcome.profile, "[MAIN]\r\nA=1\r\n");
+  if (c.unregisters) {
+    EXPECT_EQ(RequestParameters(requests[1]), Lines{"reader"});
+  }
+  if (c.step == LoginStep::kRegistered) {
+    EXPECT_EQ(outcome.profile, "[MAIN]\r\nA=1\r\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LoginTest,
