@@ -1,6 +1,7 @@
 #include "net/answer_check.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "records/line_cursor.h"
 #include "net/protocol.h"
@@ -24,7 +25,12 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 BinarySplit SplitBinaryPart(std::string_view received, bool gateway) {
   BinarySplit split;
-  const size_t at = received.find(kBinaryMarker);
+  // memmem: text answers are full of the marker's first letter.
+  const void* found = received.size() < kBinaryMarker.size()
+                          ? nullptr
+                          : ::memmem(received.data(), received.size(), kBinaryMarker.data(),
+                                     kBinaryMarker.size());
+  const size_t at = found ? static_cast<const char*>(found) - received.data() : std::string_view::npos;
   if (at == std::string_view::npos) {
     split.text = received;
     return split;

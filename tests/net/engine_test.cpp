@@ -4,6 +4,8 @@
 
 #include "print_tagged_line.h"
 
+#include <optional>
+
 #include "net/blocking_transport.h"
 #include "net/commands.h"
 #include "net/exchange_engine.h"
