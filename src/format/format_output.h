@@ -17,6 +17,7 @@ class FormatOutput {
   // Line width: fixed and so large that lines never wrap.
   static constexpr int64_t kLineWidth = 100000000;
   static constexpr char kLineEnd = '\r';
+  static constexpr size_t kKeptBytes = size_t{1} << 20;
 
   void Clear();
   size_t position() const { return position_; }
