@@ -51,8 +51,6 @@ class FormatOutput {
   void ToColumn(int64_t column);
   // '%': drops the line ends at the end and makes the next output start a new line.
   void DropTrailingLineEnds();
-  // Cuts the output back to `position` bytes.
-  void Truncate(size_t position) { position_ = position; }
 
   // The result: the bytes up to the position, or up to the first zero byte.
   std::string_view Result() const;
