@@ -1,5 +1,6 @@
 // talum format: runs a format on records given in the text form, offline.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -93,13 +94,13 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 
 // The text with its line ends (CR LF, CR or LF) written as LF.
 void WriteLines(std::string_view text, std::ostream& out) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out.put('\n');
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.put(text[i]);
-    }
+  for (size_t start = 0; start < text.size();) {
+    const size_t cr = std::min(text.find('\r', start), text.size());
+    out.write(text.data() + start, static_cast<std::streamsize>(cr - start));
+    if (cr == text.size()) break;
+    out.put('\n');
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
   }
 }
 

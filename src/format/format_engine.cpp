@@ -82,7 +82,9 @@ std::shared_ptr<const std::string> FormatEngine::LoadNamed(std::string_view data
   key += Utf8UpperCase(name);
   auto it = prepared_.find(key);
   if (it == prepared_.end()) {
-    auto loaded = std::make_shared<const std::string>(LoadFormatText(host_, database, "@" + std::string(name)));
+    std::string spec = "@";
+    spec += name;
+    auto loaded = std::make_shared<const std::string>(LoadFormatText(host_, database, spec));
     it = prepared_.emplace(std::move(key), std::move(loaded)).first;
   }
   return it->second;
@@ -112,7 +114,8 @@ int FormatEngine::RunFormat(AnswerList& record, std::string_view database, const
 // The format goes to the server by name when it has one, else as its loaded text.
 int FormatEngine::RunOnServer(AnswerList& record, std::string_view database, const std::string* name,
                               std::string_view text, std::string& output) {
-  const std::string format = name ? "@" + *name : "!" + std::string(text);
+  std::string format(1, name ? '@' : '!');
+  format += name ? std::string_view(*name) : text;
   AnswerList answer;
   const int exchange = host_.FormatVirtualRecord(database, format, record, answer);
   if (answer.size() > 1 && answer[0].text == "0") {

@@ -41,8 +41,10 @@ std::string Scientific(double value, int width) {
   const int exponent = std::atoi(text.c_str() + e + 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  text = (value < 0 ? "-" : " ") + text.substr(0, e) + tail;
-  return RightAligned(std::move(text), width);
+  std::string result(1, value < 0 ? '-' : ' ');
+  result.append(text, 0, e);
+  result += tail;
+  return RightAligned(std::move(result), width);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 namespace talum {
 
 void FormatOutput::Clear() {
+  // A run that wrote a lot does not keep its memory for the rest of the program.
+  if (data_.size() > kKeptBytes) std::string().swap(data_);
   position_ = 0;
   column_ = 1;
   overflowed_ = false;

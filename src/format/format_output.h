@@ -17,6 +17,7 @@ class FormatOutput {
   // Line width: fixed and so large that lines never wrap.
   static constexpr int64_t kLineWidth = 100000000;
   static constexpr char kLineEnd = '\r';
+  static constexpr size_t kKeptBytes = size_t{1} << 20;
 
   void Clear();
   size_t position() const { return position_; }
@@ -50,8 +51,6 @@ class FormatOutput {
   void ToColumn(int64_t column);
   // '%': drops the line ends at the end and makes the next output start a new line.
   void DropTrailingLineEnds();
-  // Cuts the output back to `position` bytes.
-  void Truncate(size_t position) { position_ = position; }
 
   // The result: the bytes up to the position, or up to the first zero byte.
   std::string_view Result() const;

@@ -75,7 +75,7 @@ void FormatReader::Item() {
       FieldItemStatement();
       return;
     case TokenKind::kUnconditionalLiteral:
-      Literal(t.text);
+      out_->Text(t.text);
       Next();
       return;
     case TokenKind::kSpacing:
@@ -157,8 +157,6 @@ void FormatReader::FinishUpperCase() {
     Utf8UpperCaseInPlace(out_->MutableData() + mode_start_, out_->position() - mode_start_);
   }
 }
-
-void FormatReader::Literal(std::string_view text) { out_->Text(text); }
 
 // MFN(w): the MFN right-aligned in w positions with leading zeros (its first w
 // digits when longer); w is 10 when omitted, 0 or above 10.

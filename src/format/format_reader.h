@@ -72,7 +72,6 @@ class FormatReader {
   void Command(const Token& t);
   void ChangeMode(char mode, bool upper);
   void FinishUpperCase();
-  void Literal(std::string_view text);
   void Mfn(int32_t width);
   void IfItem();
   void EndBranch();
