@@ -131,5 +131,22 @@ TEST_F(CodePageTest, SwitchingThePage) {
   EXPECT_EQ(AnsiToUtf8("\xE9"), "й");
 }
 
+TEST_F(CodePageTest, CharactersOfAnyPageWithoutSwitching) {
+  const auto greek = CodePageCharacters("CP1253");
+  ASSERT_TRUE(greek.has_value());
+  EXPECT_EQ((*greek)[0x41], U'A');
+  EXPECT_EQ((*greek)[0xC1], U'Α');
+  EXPECT_EQ((*greek)[0xAA], 0u);  // undefined in this page
+  const auto russian = CodePageCharacters("CP1251");
+  ASSERT_TRUE(russian.has_value());
+  EXPECT_EQ((*russian)[0xC0], U'А');
+  EXPECT_EQ((*russian)[0xB9], U'№');
+  EXPECT_EQ((*russian)[0x98], 0u);
+  EXPECT_FALSE(CodePageCharacters("NO-SUCH-PAGE").has_value());
+  EXPECT_EQ(AnsiCodePageName(), "CP1251");
+  // The current page keeps undefined bytes as they are, so they round-trip.
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("\x98")), "\x98");
+}
+
 }  // namespace
 }  // namespace talum
