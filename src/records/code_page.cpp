@@ -27,7 +27,10 @@ std::optional<std::array<char32_t, 256>> CodePageCharacters(std::string_view ico
     char* out_ptr = reinterpret_cast<char*>(out);
     size_t in_left = 1, out_left = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) && out_left == 4) {
+    // Some pages (1255, 1258) hold a letter back in case a combining mark follows;
+    // the second call flushes it.
+    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) &&
+        iconv(cd, nullptr, nullptr, &out_ptr, &out_left) != static_cast<size_t>(-1) && out_left == 4) {
       characters[b] = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
     }
   }

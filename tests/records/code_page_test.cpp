@@ -142,6 +142,13 @@ TEST_F(CodePageTest, CharactersOfAnyPageWithoutSwitching) {
   EXPECT_EQ((*russian)[0xC0], U'А');
   EXPECT_EQ((*russian)[0xB9], U'№');
   EXPECT_EQ((*russian)[0x98], 0u);
+  // Hebrew letters come out although iconv holds them back for combining marks.
+  const auto hebrew = CodePageCharacters("CP1255");
+  ASSERT_TRUE(hebrew.has_value());
+  EXPECT_EQ((*hebrew)[0xE0], U'א');
+  ASSERT_TRUE(SetAnsiCodePage("CP1255"));
+  EXPECT_EQ(AnsiToUtf8("\xE0\xF9"), "אש");
+  ASSERT_TRUE(SetAnsiCodePage("CP1251"));
   EXPECT_FALSE(CodePageCharacters("NO-SUCH-PAGE").has_value());
   EXPECT_EQ(AnsiCodePageName(), "CP1251");
   // The current page keeps undefined bytes as they are, so they round-trip.
