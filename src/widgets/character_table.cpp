@@ -44,6 +44,10 @@ bool CharacterTable::Load(int code_page) {
   const auto characters = CodePageCharacters("CP" + std::to_string(code_page));
   if (!characters) return false;
   characters_ = *characters;
+  // Control characters (DEL, and C1 codes where a page maps a byte to one) are
+  // nothing a reader could mean to enter.
+  for (char32_t& c : characters_)
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) c = 0;
   code_page_ = code_page;
   return true;
 }

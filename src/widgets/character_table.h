@@ -58,8 +58,8 @@ class CharacterTable {
   bool Load(int code_page);
   int code_page() const { return code_page_; }
 
-  // The character of a cell, 0 when the page leaves its byte undefined or the
-  // cell is outside the grid.
+  // The character of a cell, 0 when the page leaves its byte undefined or maps
+  // it to a control character, or the cell is outside the grid.
   char32_t At(int row, int column) const;
   // The same as UTF-8 text, empty for no character.
   std::string TextAt(int row, int column) const;

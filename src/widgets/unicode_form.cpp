@@ -22,7 +22,7 @@
 namespace talum {
 namespace {
 
-constexpr int kCellSize = 22;
+constexpr int kCellSize = 24;
 constexpr int kKeyboardPollMs = 10;
 
 QString FromUtf8(std::string_view text) {
@@ -69,8 +69,11 @@ TUnicodeForm::TUnicodeForm(QWidget* parent) : QDialog(parent) {
   CharStringGrid->setObjectName("CharStringGrid");
   CharStringGrid->horizontalHeader()->hide();
   CharStringGrid->verticalHeader()->hide();
-  CharStringGrid->horizontalHeader()->setDefaultSectionSize(kCellSize);
-  CharStringGrid->verticalHeader()->setDefaultSectionSize(kCellSize);
+  for (QHeaderView* header : {CharStringGrid->horizontalHeader(), CharStringGrid->verticalHeader()}) {
+    header->setMinimumSectionSize(kCellSize);
+    header->setDefaultSectionSize(kCellSize);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+  }
   CharStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   CharStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   CharStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -44,6 +44,8 @@ TEST(CharacterTableTest, UndefinedBytesAndUnknownPagesShowNothing) {
   const auto undefined = CharacterTable::CellOf(0xAA);  // no character in Greek
   EXPECT_EQ(table.At(undefined->row, undefined->column), 0u);
   EXPECT_EQ(table.TextAt(undefined->row, undefined->column), "");
+  const auto del = CharacterTable::CellOf(127);
+  EXPECT_EQ(table.At(del->row, del->column), 0u);
   EXPECT_EQ(table.At(7, 0), 0u);
   EXPECT_EQ(table.At(0, 32), 0u);
   EXPECT_FALSE(table.Load(99999));
