@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace talum {

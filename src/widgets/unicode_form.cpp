@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace talum {
 namespace {
 
@@ -87,7 +89,7 @@ TUnicodeForm::TUnicodeForm(QWidget* parent) : QDialog(parent) {
   ZoomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   ZoomPanel->setAutoFillBackground(true);
   QFont zoom_font = ZoomPanel->font();
-  zoom_font.setPointSize(zoom_font.pointSize() * 3);
+  zoom_font.setPointSize(std::max(zoom_font.pointSize(), 8) * 3);
   ZoomPanel->setFont(zoom_font);
   ZoomPanel->hide();
 
