@@ -131,5 +131,29 @@ TEST_F(CodePageTest, SwitchingThePage) {
   EXPECT_EQ(AnsiToUtf8("\xE9"), "й");
 }
 
+TEST_F(CodePageTest, CharactersOfAnyPageWithoutSwitching) {
+  const auto greek = CodePageCharacters("CP1253");
+  ASSERT_TRUE(greek.has_value());
+  EXPECT_EQ((*greek)[0x41], U'A');
+  EXPECT_EQ((*greek)[0xC1], U'Α');
+  EXPECT_EQ((*greek)[0xAA], 0u);  // undefined in this page
+  const auto russian = CodePageCharacters("CP1251");
+  ASSERT_TRUE(russian.has_value());
+  EXPECT_EQ((*russian)[0xC0], U'А');
+  EXPECT_EQ((*russian)[0xB9], U'№');
+  EXPECT_EQ((*russian)[0x98], 0u);
+  // Hebrew letters come out although iconv holds them back for combining marks.
+  const auto hebrew = CodePageCharacters("CP1255");
+  ASSERT_TRUE(hebrew.has_value());
+  EXPECT_EQ((*hebrew)[0xE0], U'א');
+  ASSERT_TRUE(SetAnsiCodePage("CP1255"));
+  EXPECT_EQ(AnsiToUtf8("\xE0\xF9"), "אש");
+  ASSERT_TRUE(SetAnsiCodePage("CP1251"));
+  EXPECT_FALSE(CodePageCharacters("NO-SUCH-PAGE").has_value());
+  EXPECT_EQ(AnsiCodePageName(), "CP1251");
+  // The current page keeps undefined bytes as they are, so they round-trip.
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("\x98")), "\x98");
+}
+
 }  // namespace
 }  // namespace talum
