@@ -3,14 +3,45 @@
 function(talum_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  talum_add_library(${name} "${sources}" "${ARG_DEPS}")
+endfunction()
+
+# A workstation folder (app, search, reader, output, web, widgets) holds window
+# classes and the plain logic classes beside them. Window files are named
+# `*_form.cpp` (one window class each) or `qt_*.cpp` (other code that needs Qt:
+# adapters, the localisation and font passes). They make the library `<name>_qt`
+# (AUTOMOC, linked with Qt); every other file makes the plain library `<name>`,
+# which never sees Qt, so the command-line client and the logic tests can use it.
+function(talum_qt_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;QT_DEPS" ${ARGN})
+  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(plain_sources)
+  set(qt_sources)
+  foreach(source ${all_sources})
+    get_filename_component(file_name ${source} NAME)
+    if(file_name MATCHES "^qt_.*\\.cpp$" OR file_name MATCHES "_form\\.cpp$")
+      list(APPEND qt_sources ${source})
+    else()
+      list(APPEND plain_sources ${source})
+    endif()
+  endforeach()
+  talum_add_library(${name} "${plain_sources}" "${ARG_DEPS}")
+  talum_add_library(${name}_qt "${qt_sources}"
+    "${name};${ARG_QT_DEPS};Qt6::Widgets;Qt6::Network;Qt6::PrintSupport;Qt6::WebEngineWidgets")
+  if(qt_sources)
+    set_target_properties(${name}_qt PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+function(talum_add_library name sources deps)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${deps})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${deps})
   endif()
 endfunction()
 

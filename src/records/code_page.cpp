@@ -7,12 +7,37 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
 #include <vector>
 
 namespace talum {
+
+std::optional<std::array<char32_t, 256>> CodePageCharacters(std::string_view iconv_name) {
+  const std::string name(iconv_name);
+  iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::array<char32_t, 256> characters{};
+  for (int b = 0; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    unsigned char out[8] = {};
+    char* in_ptr = &in;
+    char* out_ptr = reinterpret_cast<char*>(out);
+    size_t in_left = 1, out_left = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    // Some pages (1255, 1258) hold a letter back in case a combining mark follows;
+    // the second call flushes it.
+    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) &&
+        iconv(cd, nullptr, nullptr, &out_ptr, &out_left) != static_cast<size_t>(-1) && out_left == 4) {
+      characters[b] = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    }
+  }
+  iconv_close(cd);
+  return characters;
+}
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -33,26 +58,16 @@ struct CodePageTable {
 };
 
 std::unique_ptr<CodePageTable> BuildTable(std::string_view iconv_name) {
-  const std::string name(iconv_name);
-  iconv_t cd = iconv_open("UTF-32LE", name.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  const auto characters = CodePageCharacters(iconv_name);
+  if (!characters) return nullptr;
   auto table = std::make_unique<CodePageTable>();
-  table->name = name;
+  table->name = std::string(iconv_name);
   for (int b = 0; b < 256; ++b) {
-    char in = static_cast<char>(b);
-    unsigned char out[8] = {};
-    char* in_ptr = &in;
-    char* out_ptr = reinterpret_cast<char*>(out);
-    size_t in_left = 1, out_left = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char32_t cp = static_cast<char32_t>(b);  // bytes the page leaves undefined map to themselves
-    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) && out_left == 4) {
-      cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-    }
+    // Bytes the page leaves undefined map to themselves.
+    const char32_t cp = (*characters)[b] != 0 ? (*characters)[b] : static_cast<char32_t>(b);
     table->to_unicode[b] = cp;
     if (b >= 0x80 && cp >= 0x80) table->from_unicode.emplace_back(cp, static_cast<unsigned char>(b));
   }
-  iconv_close(cd);
   std::sort(table->from_unicode.begin(), table->from_unicode.end());
   table->from_unicode.erase(std::unique(table->from_unicode.begin(), table->from_unicode.end(),
                                         [](auto& a, auto& b) { return a.first == b.first; }),

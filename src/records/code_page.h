@@ -4,6 +4,8 @@
 // code page (Windows-1251 unless the local configuration names another) used by
 // the message file, INI files, format files, deflexion and keyboard conversion.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,11 @@ namespace talum {
 // false (and keeps the current one) when iconv does not know the name.
 bool SetAnsiCodePage(std::string_view iconv_name);
 std::string AnsiCodePageName();
+
+// The Unicode character of every byte of a single-byte code page named as for
+// SetAnsiCodePage, 0 for the bytes the page leaves undefined (and for byte 0).
+// Empty when iconv does not know the name. Does not change the current page.
+std::optional<std::array<char32_t, 256>> CodePageCharacters(std::string_view iconv_name);
 
 std::u16string AnsiToWide(std::string_view ansi);
 // Characters the code page lacks become '?'.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
+#include "records/line_cursor.h"
 #include "records/numbers.h"
 
 namespace talum {
@@ -26,8 +28,53 @@ size_t FindSubfield(std::string_view value, char code) {
   return std::string_view::npos;
 }
 
-std::string TagLine(const TaggedLine& line) {
-  return std::to_string(line.tag) + "#" + line.text;
+bool IsLineBreakByte(char c) {
+  return c == '\r' || c == '\n' || c == kOneLineCr || c == kOneLineLf;
+}
+
+// Appends `text` in the one-line form (CR and LF as bytes 31 and 30).
+void AppendEncoded(std::string& out, std::string_view text) {
+  const size_t from = out.size();
+  out += text;
+  for (size_t i = from; i < out.size(); ++i) {
+    if (out[i] == '\r') out[i] = kOneLineCr;
+    else if (out[i] == '\n') out[i] = kOneLineLf;
+  }
+}
+
+// Appends tag "#" in decimal.
+void AppendTag(std::string& out, int32_t tag) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, tag).ptr;
+  out.append(digits, end);
+  out += '#';
+}
+
+void AppendLineEnd(std::string& out) {
+  out += kOneLineCr;
+  out += kOneLineLf;
+}
+
+// Room for the lines of `rec` from `first` on in a one-line form.
+size_t OneLineSize(const AnswerList& rec, size_t first) {
+  size_t size = 0;
+  for (size_t i = first; i < rec.size(); ++i) size += rec[i].text.size() + 14;
+  return size;
+}
+
+// Finds the end of the line of a one-line record text that starts at `start` and
+// sets `next` to the start of the line after it. Line breaks are CR LF, CR or LF,
+// with the bytes 31 and 30 standing for CR and LF.
+size_t OneLineEnd(std::string_view text, size_t start, size_t& next) {
+  auto is_cr = [](char c) { return c == '\r' || c == kOneLineCr; };
+  auto is_lf = [](char c) { return c == '\n' || c == kOneLineLf; };
+  size_t end = start;
+  while (end < text.size() && !is_cr(text[end]) && !is_lf(text[end])) ++end;
+  next = end;
+  if (next < text.size()) {
+    next += (is_cr(text[next]) && next + 1 < text.size() && is_lf(text[next + 1])) ? 2 : 1;
+  }
+  return end;
 }
 
 }  // namespace
@@ -137,6 +184,11 @@ int RecSanitize(AnswerList& rec, char replacement) {
     for (size_t at = value.find("&&&&&"); at != std::string::npos; at = value.find("&&&&&", at)) {
       value.erase(at, 5);
     }
+    // A value that was nothing but separators is as empty as one that came empty.
+    if (value.empty()) {
+      rec.erase(rec.begin() + field + 2);
+      ++deleted;
+    }
   }
   return deleted;
 }
@@ -144,30 +196,50 @@ int RecSanitize(AnswerList& rec, char replacement) {
 std::string RecToWireLine(const AnswerList& rec) {
   if (rec.size() < kRecordHeaderLines) return {};
   std::string out;
-  for (size_t i = 1; i < rec.size(); ++i) out += TagLine(rec[i]) + "\r\n";
-  return EncodeLineBreaks(out);
+  out.reserve(OneLineSize(rec, 1));
+  for (size_t i = 1; i < rec.size(); ++i) {
+    // A line break inside a value would reach the server as a line of its own, that
+    // is as another field, so such a record cannot be encoded.
+    const std::string& text = rec[i].text;
+    if (std::any_of(text.begin(), text.end(), IsLineBreakByte)) return {};
+    AppendTag(out, rec[i].tag);
+    out += text;
+    AppendLineEnd(out);
+  }
+  return out;
 }
 
 std::string RecToStoredLine(const AnswerList& rec) {
   if (rec.empty()) return {};
-  std::string out = rec[0].text + "\r\n";
-  for (size_t i = 1; i < rec.size(); ++i) out += TagLine(rec[i]) + "\r\n";
-  return EncodeLineBreaks(out);
+  std::string out;
+  out.reserve(OneLineSize(rec, 0));
+  AppendEncoded(out, rec[0].text);
+  AppendLineEnd(out);
+  for (size_t i = 1; i < rec.size(); ++i) {
+    AppendTag(out, rec[i].tag);
+    AppendEncoded(out, rec[i].text);
+    AppendLineEnd(out);
+  }
+  return out;
 }
 
 void StoredLineToRec(std::string_view text, AnswerList& rec) {
-  rec = SplitLines(DecodeLineBreaks(text));
-  for (size_t i = 1; i < rec.size(); ++i) {
-    TaggedLine& line = rec[i];
-    const size_t hash = line.text.find('#');
-    if (hash == std::string::npos) {
-      line.tag = StrToIntDef(line.text, 0);
-      line.text.clear();
-    } else {
-      line.tag = StrToIntDef(std::string_view(line.text).substr(0, hash), 0);
-      line.text.erase(0, hash + 1);
+  // The lines are read straight from the one-line text into the list, reusing the
+  // strings a list passed in again already holds.
+  size_t count = 0;
+  for (size_t start = 0, next; start < text.size(); start = next, ++count) {
+    std::string_view line = text.substr(start, OneLineEnd(text, start, next) - start);
+    if (count == rec.size()) rec.emplace_back();
+    TaggedLine& out = rec[count];
+    out.tag = 0;
+    if (count > 0) {
+      const size_t hash = line.find('#');
+      out.tag = StrToIntDef(line.substr(0, hash), 0);
+      line = hash == std::string_view::npos ? std::string_view() : line.substr(hash + 1);
     }
+    out.text.assign(line);
   }
+  rec.resize(count);
 }
 
 std::string SubfieldValue(std::string_view value, char code) {
@@ -224,17 +296,24 @@ std::string GroupSepToCr(std::string_view text) {
 
 AnswerList SplitLines(std::string_view text) {
   AnswerList lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back({std::string(text.substr(start)), 0});
-      break;
-    }
-    lines.push_back({std::string(text.substr(start, end - start)), 0});
-    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-  }
+  SplitLinesInto(text, lines);
   return lines;
+}
+
+void SplitLinesInto(std::string_view text, AnswerList& lines, char cr, char lf) {
+  LineCursor cursor(text, cr, lf);
+  std::string_view line;
+  size_t count = 0;
+  while (cursor.Next(line)) {
+    if (count < lines.size()) {
+      lines[count].text.assign(line);
+      lines[count].tag = 0;
+    } else {
+      lines.push_back({std::string(line), 0});
+    }
+    ++count;
+  }
+  lines.resize(count);
 }
 
 void SortByTag(AnswerList& list) {

@@ -51,11 +51,13 @@ int RecSetField(AnswerList& rec, int field, std::string_view value);
 int RecPutField(AnswerList& rec, int field, std::string_view value);
 int RecClearFields(AnswerList& rec);
 // Deletes empty fields, replaces control bytes by `replacement` and removes the
-// display separator "&&&&&" from every value. Returns the number of fields deleted.
+// display separator "&&&&&" from every value; a value left empty by that is deleted
+// too. Returns the number of fields deleted.
 int RecSanitize(AnswerList& rec, char replacement);
 
 // MFN#status, 0#version, tag#value ... in the one-line form; "" when the list is
-// too short to be a record.
+// too short to be a record or a status, version or value holds a line break (CR, LF,
+// or the bytes 30 and 31 that stand for them), which would split it into two fields.
 std::string RecToWireLine(const AnswerList& rec);
 // Line 0 as it stands, then MFN#status, 0#version, tag#value ... in the one-line form.
 std::string RecToStoredLine(const AnswerList& rec);
@@ -75,6 +77,10 @@ std::string DecodeLineBreaks(std::string_view text);
 std::string GroupSepToCr(std::string_view text);
 // Splits text at CR LF, CR or LF; a final line break adds no empty line.
 AnswerList SplitLines(std::string_view text);
+// SplitLines into `lines` (tags 0), reusing the strings already in the list, so a
+// list filled again and again allocates little. The break bytes can be others
+// (kOneLineCr and kOneLineLf read the one-line form).
+void SplitLinesInto(std::string_view text, AnswerList& lines, char cr = '\r', char lf = '\n');
 // Sorts by tag, ascending; equal tags keep their order.
 void SortByTag(AnswerList& list);
 
