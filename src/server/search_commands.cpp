@@ -104,7 +104,7 @@ Answer Service::Search(const Request& request) {
       if (RecIsDeleted(rec)) continue;
       const int code = Format(*database, rec, test, out);
       if (code != 0) return CodeAnswer(code);
-      if (out.find('1') != std::string::npos) hits.push_back(mfn);
+      if (out == "1") hits.push_back(mfn);
     }
   }
   Answer answer;

@@ -27,6 +27,7 @@ class Service {
 
   Answer Handle(const Request& request);
   DatabaseSet& Databases() { return databases_; }
+  RecordFormatter* Formatter() { return formatter_; }
 
  private:
   Answer Register(const Request& request);

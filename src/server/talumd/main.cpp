@@ -13,6 +13,7 @@
 #include "server/database.h"
 #include "server/ini_file.h"
 #include "server/record_import.h"
+#include "server/server_formatter.h"
 #include "server/service.h"
 #include "server/tcp_server.h"
 
@@ -98,7 +99,7 @@ int Import(Service& service, const Options& options) {
   if (!ok) return Fail("cannot read " + options.file);
   std::vector<AnswerList> records;
   const int skipped = ReadImportFile(bytes, records);
-  const int code = database->Append(records, nullptr);
+  const int code = database->Append(records, service.Formatter());
   if (code != 0) return Fail("import failed with code " + std::to_string(code));
   std::cerr << "talumd: imported " << records.size() << " records into " << database->Name();
   if (skipped > 0) std::cerr << ", skipped " << skipped << " unreadable";
@@ -109,7 +110,7 @@ int Import(Service& service, const Options& options) {
 int Reindex(Service& service, const Options& options) {
   const auto database = service.Databases().Get(options.database);
   if (!database) return Fail("no database " + options.database + " in " + options.data.string());
-  const int code = database->Reindex(nullptr);
+  const int code = database->Reindex(service.Formatter());
   if (code != 0) return Fail("reindex failed with code " + std::to_string(code));
   std::cerr << "talumd: reindexed " << database->Name() << "\n";
   return 0;
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
   Options options;
   if (const int status = ParseArguments(argc, argv, options); status >= 0) return status;
   DataFolder folder(options.data);
-  Service service(folder, nullptr);
+  ServerFormatter formatter(folder);
+  Service service(folder, &formatter);
   if (options.action == "import") return Import(service, options);
   if (options.action == "reindex") return Reindex(service, options);
   return Serve(service, options);
