@@ -123,6 +123,52 @@ TEST(TalumdTest, ImportThenServe) {
   EXPECT_EQ(Ask(server.Port(), 'O', "IBIS"), (Lines{"3"}));
 }
 
+// Indexing, searches, formats on the server and sequential search, all through the
+// format engine with the database's own indexing table and format files.
+TEST(TalumdTest, IndexedSearchAndFormats) {
+  TempDataFolder data;
+  data.Write("db/IBIS/index.fst",
+             "* keywords, titles, authors\n"
+             "200 4 |K=|v200^a\n"
+             "200 0 |T=|v200^a\n"
+             "700 0 (|A=|v700^a/)\n"
+             "330 4 |KT=|v330\n");
+  data.Write("db/IBIS/brief.pft", "v700^a,| - |v200^a");
+  data.Write("import.txt",
+             "#200: ^AWar and peace\n#700: ^ATolstoy\n#330: A novel of the war of 1812\n*****\n"
+             "#200: ^APeace treaty\n#700: ^ASmith\n#700: ^ATolstoy\n*****\n"
+             "#200: ^AWartime diary\n#920: J\n*****\n");
+  const std::string dir = data.Path().string();
+  ASSERT_EQ(RunTalumd({"import", "--data", dir, "--db", "IBIS", dir + "/import.txt"}), 0);
+  TalumdProcess server(data.Path());
+  const int port = server.Port();
+
+  EXPECT_EQ(Ask(port, 'H', "IBIS\nK=\n3"), (Lines{"0", "1#K=AND", "1#K=DIARY", "2#K=PEACE"}));
+  EXPECT_EQ(Ask(port, 'P', "IBIS\n" + std::string(255, '\xFF') + "\n2"),
+            (Lines{"0", "1#T=WARTIME DIARY", "1#T=WAR AND PEACE"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\"K=WAR$\" * \"A=TOLSTOY\"\n0\n1\n@brief"),
+            (Lines{"0", "1", "1#Tolstoy - War and peace"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\"K=PEACE\" ^ \"K=WAR\"\n0\n1\nmpl,&ZUDUDA('+0')'&&&&&'v200^a"),
+            (Lines{"0", "1",
+                   "2#0\x1F\x1E" "2#0\x1F\x1E" "0#1\x1F\x1E" "200#^APeace treaty\x1F\x1E"
+                   "700#^ASmith\x1F\x1E" "700#^ATolstoy&&&&&Peace treaty"}));
+  EXPECT_EQ(Ask(port, 'G', "IBIS\n@BRIEF\n2\n2\n3"),
+            (Lines{"0", "2#SmithTolstoy - Peace treaty", "3# - Wartime diary"}));
+  // Sequential search: a condition of the format language over an MFN range,
+  // alone or within the records an expression finds.
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nv920='J'"), (Lines{"0", "1", "3"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\"A=TOLSTOY\"\n0\n1\n\n1\n3\np(v330)"), (Lines{"0", "1", "1"}));
+  // Full text: the words of the query under the prefix, with truncation when
+  // morphology is on.
+  EXPECT_EQ(Ask(port, 'R', "IBIS\n\n0\n1\n\n0\n0\n\nnovel war\x1F\x1F" "0\x1FKT=\x1F-1\x1F\x1F" "100"),
+            (Lines{"0", "1", "1"}));
+  // A rewrite reindexes the record in the same transaction.
+  EXPECT_EQ(Ask(port, 'D', "IBIS\n0\n1\n3#0\x1F\x1E" "0#1\x1F\x1E" "200#^AWartime letters\x1F\x1E",
+                "cataloguer"),
+            (Lines{"0", "3#0"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\"K=DIARY\" + \"K=LETTERS\"\n0\n1\n"), (Lines{"0", "1", "3"}));
+}
+
 // Records acknowledged before a kill -9 are all there after a restart.
 TEST(TalumdTest, AcknowledgedWritesSurviveKill9) {
   TempDataFolder data;
