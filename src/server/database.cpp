@@ -5,6 +5,7 @@
 #include "records/numbers.h"
 #include "records/record.h"
 #include "server/ini_file.h"
+#include "server/search_expression.h"
 
 namespace talum {
 
@@ -103,6 +104,22 @@ std::shared_ptr<Database> DatabaseSet::Get(std::string_view name) {
   auto database = std::make_shared<Database>(*spelled, std::move(store), std::move(table));
   open_.emplace(*spelled, database);
   return database;
+}
+
+void DatabaseSet::ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) {
+  record.clear();
+  const auto db = Get(database);
+  if (!db || mfn <= 0) return;
+  db->WithStore([&](Store& store) { return store.Read(mfn, record); });
+  if (!record.empty() && RecIsDeleted(record)) record.clear();
+}
+
+int32_t DatabaseSet::FirstPosting(std::string_view database, std::string_view term) {
+  const auto db = Get(database);
+  if (!db) return 0;
+  std::vector<Posting> postings;
+  db->WithStore([&](Store& store) { return store.Postings(term, postings, kMaxSearchPostings); });
+  return postings.empty() ? 0 : postings.front().mfn;
 }
 
 void DatabaseSet::UnlockAll(const std::string& client) {

@@ -12,6 +12,7 @@
 #include "server/data_folder.h"
 #include "server/index_table.h"
 #include "server/record_formatter.h"
+#include "server/server_formatter.h"
 #include "server/store.h"
 
 namespace talum {
@@ -59,12 +60,14 @@ class Database {
 };
 
 // The databases of a data folder, opened on first use and kept open.
-class DatabaseSet {
+class DatabaseSet : public RecordSource {
  public:
   explicit DatabaseSet(DataFolder& folder) : folder_(folder) {}
   // The database, or null when it does not exist or its store cannot be opened.
   std::shared_ptr<Database> Get(std::string_view name);
   void UnlockAll(const std::string& client);
+  void ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) override;
+  int32_t FirstPosting(std::string_view database, std::string_view term) override;
 
  private:
   DataFolder& folder_;

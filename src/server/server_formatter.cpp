@@ -35,6 +35,19 @@ int ServerFormatHost::FormatVirtualRecord(std::string_view, std::string_view, co
   return kCodeFormatFailed;
 }
 
+bool ServerFormatHost::ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) {
+  if (!records_) return false;
+  records_->ReadRecord(database, mfn, record);
+  return true;
+}
+
+bool ServerFormatHost::FirstPosting(std::string_view database, std::string_view term,
+                                    int32_t& mfn) {
+  if (!records_) return false;
+  mfn = records_->FirstPosting(database, term);
+  return true;
+}
+
 int ServerExternalFunctions::Call(const ExternalCall& call, std::string& result) {
   if (call.name != "ZUDUDA" || call.argument != "+0" || !call.run.record) return 0;
   // Line 0 as stored, MFN#status, 0#version, tag#value ..., joined by CR LF.
@@ -45,7 +58,7 @@ int ServerExternalFunctions::Call(const ExternalCall& call, std::string& result)
 }
 
 struct ServerFormatter::Slot {
-  explicit Slot(const DataFolder& folder) : host(folder), engine(host) {
+  Slot(const DataFolder& folder, RecordSource* records) : host(folder, records), engine(host) {
     engine.SetExternalFunctions(&functions);
   }
   ServerFormatHost host;
@@ -65,7 +78,7 @@ std::unique_ptr<ServerFormatter::Slot> ServerFormatter::Acquire() {
       return slot;
     }
   }
-  return std::make_unique<Slot>(folder_);
+  return std::make_unique<Slot>(folder_, records_);
 }
 
 void ServerFormatter::Release(std::unique_ptr<Slot> slot) {

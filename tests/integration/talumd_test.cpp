@@ -154,6 +154,11 @@ TEST(TalumdTest, IndexedSearchAndFormats) {
                    "700#^ASmith\x1F\x1E" "700#^ATolstoy&&&&&Peace treaty"}));
   EXPECT_EQ(Ask(port, 'G', "IBIS\n@BRIEF\n2\n2\n3"),
             (Lines{"0", "2#SmithTolstoy - Peace treaty", "3# - Wartime diary"}));
+  // References to other records and dictionary look-ups resolve on the server.
+  EXPECT_EQ(Ask(port, 'G', "IBIS\nv200^a,' / ',ref(l('T=Peace treaty'),v700^a+|; |)\n1\n1"),
+            (Lines{"0", "1#War and peace / Smith; Tolstoy"}));
+  EXPECT_EQ(Ask(port, 'G', "IBIS\nref(3,v200^a),if l('K=NOSUCH')=0 then '|none' fi\n1\n1"),
+            (Lines{"0", "1#Wartime diary|none"}));
   // Sequential search: a condition of the format language over an MFN range,
   // alone or within the records an expression finds.
   EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nv920='J'"), (Lines{"0", "1", "3"}));

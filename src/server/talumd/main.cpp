@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
   DataFolder folder(options.data);
   ServerFormatter formatter(folder);
   Service service(folder, &formatter);
+  formatter.SetRecordSource(&service.Databases());
   if (options.action == "import") return Import(service, options);
   if (options.action == "reindex") return Reindex(service, options);
   return Serve(service, options);
