@@ -57,7 +57,7 @@ const DeflexCase kDeflexCases[] = {
     {"АВТОДРОМУ", 1, "ОМУ of an exception"},
     {"ЯРЕМУ", 1, "ЕМУ of an exception"},
     {"ВРЕМЯ", 1, "ЕМЯ of an exception"},
-    {"СИСТЕМУ", 1, "ЕМУ after the stem ending ТЕМУ"},
+    {"СТРАТАГЕМУ", 1, "ЕМУ after the stem ending ГЕМУ"},
     {"СИНЕМУ", 3, "ЕМУ without a stem ending"},
     // Three letters, soft.
     {"ПЕРЬЕВ", 3, "ЬЕВ"},
@@ -71,8 +71,8 @@ const DeflexCase kDeflexCases[] = {
     {"НОВЫЕ", 2, "ЫЕ"},
     {"КРАСНАЯ", 2, "АЯ"},
     {"СИНИЙ", 2, "ИЙ without a stem ending"},
-    {"ЗДАНИЙ", 1, "ИЙ after the stem ending ЗДАНИЙ"},
-    {"ЗДАНИЕ", 1, "ИЕ after the stem ending АНИЕ"},
+    {"ПОСТРОЕНИЙ", 1, "ИЙ after the stem ending ОЕНИЙ"},
+    {"ПОСТРОЕНИЕ", 1, "ИЕ after the stem ending ОЕНИЕ"},
     {"АВАРИЙ", 1, "an exception loses one letter"},
     {"АБУЛИЙ", 1, "an exception loses one letter"},
     {"ЯЧЕЕ", 1, "an exception loses one letter"},
@@ -131,6 +131,7 @@ void CheckList(const std::vector<std::string>& words, size_t min_letters, size_t
 
 TEST(DeflexionTest, ExceptionWordList) {
   const std::vector<std::string> words = ReadList("exception_words.txt");
+  ASSERT_GE(words.size(), 1900u);
   CheckList(words, 3, 17);
   for (const std::string& word : words) EXPECT_TRUE(IsExceptionWord(Utf8ToAnsi(word))) << word;
   for (const char* sample : {"АБУЛИЙ", "АВАРИЙ", "АВТОДРОМ", "АВТОДРОМУ", "АГРОНОМ", "ДОМ", "ДОМУ", "ЯРЕМУ", "ЯЧЕЕ",
