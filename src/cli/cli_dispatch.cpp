@@ -1,0 +1,42 @@
+#include <iostream>
+
+#include "cli/cli_command.h"
+
+namespace talum {
+namespace {
+
+struct CommandEntry {
+  std::string_view name;
+  CliCommand run;
+  std::string_view summary;
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"format", RunFormatCommand, "run a format on records in the text form, offline"},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: talum <command> [arguments]\n"
+         "       talum <command> --help\n\nCommands:\n";
+  for (const CommandEntry& command : kCommands) out << "  " << command.name << "  " << command.summary << "\n";
+}
+
+}  // namespace
+
+int RunTalum(std::span<const std::string> args, CliStreams streams) {
+  if (args.empty()) {
+    PrintUsage(streams.err);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintUsage(streams.out);
+    return kExitOk;
+  }
+  for (const CommandEntry& command : kCommands) {
+    if (args[0] == command.name) return command.run(args.subspan(1), streams);
+  }
+  streams.err << "talum: unknown command \"" << args[0] << "\" (talum --help lists the commands)\n";
+  return kExitUsage;
+}
+
+}  // namespace talum

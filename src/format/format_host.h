@@ -1,0 +1,36 @@
+#pragma once
+// What the format engine needs from outside: server text files and running a
+// format on the server. The workstation answers with its command catalogue and
+// resource cache, talumd with its own storage, `talum format` with a folder.
+
+#include <cstdint>
+#include <string_view>
+
+#include "records/answer_list.h"
+
+namespace talum {
+
+class FormatHost {
+ public:
+  virtual ~FormatHost() = default;
+
+  // The text of a server file (path code, database, file name), lines ended by CR
+  // LF or LF; empty when the file is missing or cannot be fetched. Hosts keep every
+  // file for the run, so asking twice costs one fetch. The view stays valid until
+  // the next call on the host.
+  virtual std::string_view GetServerText(int path_code, std::string_view database,
+                                         std::string_view file_name) = 0;
+
+  // Runs a format on the server (FormatVirtualRecord): `format` is "@" and a format
+  // name, or "!" and a format text. Fills `answer` with the answer's lines and
+  // returns the result of the exchange, which is the format's result when the
+  // answer has no line.
+  virtual int FormatVirtualRecord(std::string_view database, std::string_view format,
+                                  const AnswerList& record, AnswerList& answer) = 0;
+
+  // Changes whenever a file seen earlier may have changed (the host's cache was
+  // cleared), so that prepared format texts can be kept until then.
+  virtual uint64_t TextGeneration() const { return 0; }
+};
+
+}  // namespace talum
