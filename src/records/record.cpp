@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "records/line_cursor.h"
 #include "records/numbers.h"
 
 namespace talum {
@@ -61,12 +62,12 @@ size_t OneLineSize(const AnswerList& rec, size_t first) {
   return size;
 }
 
-// Finds the end of the line that starts at `start` and sets `next` to the start of
-// the line after it. Line breaks are CR LF, CR or LF; with `one_line` the bytes 31
-// and 30 stand for CR and LF as well.
-size_t LineEnd(std::string_view text, size_t start, bool one_line, size_t& next) {
-  auto is_cr = [one_line](char c) { return c == '\r' || (one_line && c == kOneLineCr); };
-  auto is_lf = [one_line](char c) { return c == '\n' || (one_line && c == kOneLineLf); };
+// Finds the end of the line of a one-line record text that starts at `start` and
+// sets `next` to the start of the line after it. Line breaks are CR LF, CR or LF,
+// with the bytes 31 and 30 standing for CR and LF.
+size_t OneLineEnd(std::string_view text, size_t start, size_t& next) {
+  auto is_cr = [](char c) { return c == '\r' || c == kOneLineCr; };
+  auto is_lf = [](char c) { return c == '\n' || c == kOneLineLf; };
   size_t end = start;
   while (end < text.size() && !is_cr(text[end]) && !is_lf(text[end])) ++end;
   next = end;
@@ -227,7 +228,7 @@ void StoredLineToRec(std::string_view text, AnswerList& rec) {
   // strings a list passed in again already holds.
   size_t count = 0;
   for (size_t start = 0, next; start < text.size(); start = next, ++count) {
-    std::string_view line = text.substr(start, LineEnd(text, start, true, next) - start);
+    std::string_view line = text.substr(start, OneLineEnd(text, start, next) - start);
     if (count == rec.size()) rec.emplace_back();
     TaggedLine& out = rec[count];
     out.tag = 0;
@@ -295,10 +296,24 @@ std::string GroupSepToCr(std::string_view text) {
 
 AnswerList SplitLines(std::string_view text) {
   AnswerList lines;
-  for (size_t start = 0, next; start < text.size(); start = next) {
-    lines.push_back({std::string(text.substr(start, LineEnd(text, start, false, next) - start)), 0});
-  }
+  SplitLinesInto(text, lines);
   return lines;
+}
+
+void SplitLinesInto(std::string_view text, AnswerList& lines, char cr, char lf) {
+  LineCursor cursor(text, cr, lf);
+  std::string_view line;
+  size_t count = 0;
+  while (cursor.Next(line)) {
+    if (count < lines.size()) {
+      lines[count].text.assign(line);
+      lines[count].tag = 0;
+    } else {
+      lines.push_back({std::string(line), 0});
+    }
+    ++count;
+  }
+  lines.resize(count);
 }
 
 void SortByTag(AnswerList& list) {

@@ -77,6 +77,10 @@ std::string DecodeLineBreaks(std::string_view text);
 std::string GroupSepToCr(std::string_view text);
 // Splits text at CR LF, CR or LF; a final line break adds no empty line.
 AnswerList SplitLines(std::string_view text);
+// SplitLines into `lines` (tags 0), reusing the strings already in the list, so a
+// list filled again and again allocates little. The break bytes can be others
+// (kOneLineCr and kOneLineLf read the one-line form).
+void SplitLinesInto(std::string_view text, AnswerList& lines, char cr = '\r', char lf = '\n');
 // Sorts by tag, ascending; equal tags keep their order.
 void SortByTag(AnswerList& list);
 
