@@ -1,10 +1,10 @@
 // Search commands: K (dictionary and sequential search) and R (full-text search).
 
 #include <algorithm>
-#include <cctype>
 
 #include "records/numbers.h"
 #include "records/record.h"
+#include "records/word_split.h"
 #include "server/search_expression.h"
 #include "server/service.h"
 
@@ -23,21 +23,6 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     if (end == std::string_view::npos) return parts;
     pos = end + 1;
   }
-}
-
-// Words of a free text: runs of letters and digits (every byte of a multi-byte
-// UTF-8 character counts as a letter).
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  const auto is_word = [](unsigned char c) { return c >= 0x80 || std::isalnum(c); };
-  while (i < text.size()) {
-    while (i < text.size() && !is_word(static_cast<unsigned char>(text[i]))) ++i;
-    const size_t start = i;
-    while (i < text.size() && is_word(static_cast<unsigned char>(text[i]))) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
 }
 
 }  // namespace
@@ -117,7 +102,8 @@ Answer Service::Search(const Request& request) {
 // R: database; ""; count; first hit; format; "0"; "0"; ""; the full-text line:
 // query, "", morphology "1"/"0", prefix, number, "", maximum, joined by byte 31.
 // Every word of the query must occur (prefix + word); with morphology on, each word
-// also finds the words it begins. At most `maximum` hits are kept.
+// loses its Russian inflectional ending and then finds every word it begins. At
+// most `maximum` hits are kept.
 Answer Service::SearchFullText(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
@@ -133,11 +119,12 @@ Answer Service::SearchFullText(const Request& request) {
   if (maximum < 1 || maximum > kFullTextMaxLimit) maximum = kDefaultFullTextMax;
 
   std::string expression;
-  for (const std::string_view word : Words(query)) {
+  for (const TaggedLine& word : SplitWords(query, {}, morphology)) {
+    if (word.text.find('"') != std::string::npos) continue;
     if (!expression.empty()) expression += " * ";
     expression += "\"";
     expression += prefix;
-    expression += word;
+    expression += word.text;
     expression += morphology ? "$\"" : "\"";
   }
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);

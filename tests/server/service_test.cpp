@@ -176,11 +176,16 @@ TEST_F(ServiceTest, SearchPortionsAndFormats) {
   EXPECT_EQ(Send('K', "IBIS\n\"K=WAR\n0\n1\n"), (Lines{"-4"}));
   EXPECT_EQ(Send('K', "IBIS\n\"K=WAR\"\n0\n1\nNOSUCHFORMAT"), (Lines{"-99"}));
 
-  // Full text: every word, with morphology each word as a truncated term.
+  // Full text: every word; with morphology each word loses its ending and is
+  // truncated.
   const std::string line = std::string("peace war") + "\x1F\x1F" "0\x1F" "K=\x1F-1\x1F\x1F" "100";
   EXPECT_EQ(Send('R', "IBIS\n\n0\n1\n\n0\n0\n\n" + line), (Lines{"0", "1", "1"}));
   const std::string morph = std::string("war") + "\x1F\x1F" "1\x1F" "K=\x1F-1\x1F\x1F" "1";
   EXPECT_EQ(Send('R', "IBIS\n\n0\n1\n\n0\n0\n\n" + morph), (Lines{"0", "1", "1"}));
+  Write("C", "IBIS", "0#0\x1F\x1E" "0#0\x1F\x1E" "200#\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8\x1F\x1E");  // Книги
+  const std::string russian = std::string("\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0") +  // книга
+                              "\x1F\x1F" "1\x1F" "K=\x1F-1\x1F\x1F" "100";
+  EXPECT_EQ(Send('R', "IBIS\n\n0\n1\n\n0\n0\n\n" + russian), (Lines{"0", "1", "4"}));
 }
 
 TEST_F(ServiceTest, FormatOnServer) {
