@@ -1,5 +1,6 @@
 #include "server/database.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "records/numbers.h"
@@ -66,17 +67,24 @@ void Database::Unlock(const std::string& client) {
 }
 
 int Database::Reindex(RecordFormatter* formatter) {
+  constexpr int32_t kChunk = 10000;  // records indexed per step, to bound memory
   std::lock_guard guard(mutex_);
   if (int code = store_->Begin(); code != 0) return code;
   int code = store_->ClearDictionary();
   const int32_t next = store_->NextMfn();
   AnswerList rec;
-  std::vector<IndexEntry> entries;
-  for (int32_t mfn = 1; code == 0 && mfn < next; ++mfn) {
-    if (store_->Read(mfn, rec) != 0) continue;
+  std::vector<int32_t> mfns;
+  std::vector<std::vector<IndexEntry>> entries;
+  for (int32_t first = 1; code == 0 && first < next; first += kChunk) {
+    mfns.clear();
     entries.clear();
-    if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, entries);
-    code = store_->Reindex(mfn, entries);
+    for (int32_t mfn = first; mfn < std::min(next, first + kChunk); ++mfn) {
+      if (store_->Read(mfn, rec) != 0) continue;
+      mfns.push_back(mfn);
+      entries.emplace_back();
+      if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, entries.back());
+    }
+    code = store_->IndexNewRecords(mfns, entries);
   }
   if (code != 0) {
     store_->Rollback();
@@ -84,7 +92,6 @@ int Database::Reindex(RecordFormatter* formatter) {
   }
   return store_->Commit();
 }
-
 std::shared_ptr<Database> DatabaseSet::Get(std::string_view name) {
   const auto spelled = folder_.FindDatabase(name);
   if (!spelled) return nullptr;

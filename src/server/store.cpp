@@ -225,11 +225,11 @@ int Store::AppendNew(std::vector<AnswerList>& records,
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   // A large page cache while the dictionary is built keeps the b-trees in memory.
   db_.Exec("PRAGMA cache_size=-262144");
-  const int32_t first_mfn = NextMfn();
-  int32_t mfn = first_mfn;
+  int32_t mfn = NextMfn();
   bool ok = true;
-  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
-  std::vector<std::vector<int64_t>> record_ids(records.size());
+  std::vector<int32_t> mfns;
+  static const std::vector<IndexEntry> kNone;
+  std::vector<const std::vector<IndexEntry>*> record_entries;
   for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
     AnswerList& rec = records[i];
     if (rec.size() < 3) {
@@ -245,38 +245,11 @@ int Store::AppendNew(std::vector<AnswerList>& records,
     rec[1].tag = mfn;
     rec[1].text = std::to_string(status);
     rec[2].text = "1";
-    if (i >= entries.size() || (status & kStatusDeleted)) continue;
-    for (const IndexEntry& entry : entries[i]) {
-      if (!entry.term.empty()) by_term[entry.term].push_back({mfn, entry.tag, entry.occ, entry.pos});
-    }
+    mfns.push_back(mfn);
+    const bool indexed = i < entries.size() && !(status & kStatusDeleted);
+    record_entries.push_back(indexed ? &entries[i] : &kNone);
   }
-  std::vector<std::string_view> terms;
-  terms.reserve(by_term.size());
-  for (const auto& item : by_term) terms.push_back(item.first);
-  std::sort(terms.begin(), terms.end());
-  for (const std::string_view term : terms) {
-    if (!ok) break;
-    std::vector<Posting>& postings = by_term[term];
-    std::sort(postings.begin(), postings.end());
-    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
-    const int64_t id = TermId(term, true);
-    int64_t records_holding = 0;
-    for (size_t k = 0; k < postings.size(); ++k) {
-      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
-        ++records_holding;
-        record_ids[postings[k].mfn - first_mfn].push_back(id);
-      }
-    }
-    ok = id != 0 && segments_.Append(id, postings);
-    add_count_.Bind(1, id);
-    add_count_.Bind(2, records_holding);
-    ok = ok && StepDone(add_count_);
-  }
-  for (size_t i = 0; ok && i < record_ids.size(); ++i) {
-    put_record_terms_.Bind(1, first_mfn + static_cast<int32_t>(i));
-    put_record_terms_.BindBlob(2, PackIds(record_ids[i]));
-    ok = StepDone(put_record_terms_);
-  }
+  ok = ok && AddNewPostings(mfns, record_entries);
   const int code = Finish(ok);
   db_.Exec("PRAGMA cache_size=-65536");
   // Readers then find the new pages in the database file, not in a long WAL.
@@ -284,9 +257,55 @@ int Store::AppendNew(std::vector<AnswerList>& records,
   return code;
 }
 
-int Store::Reindex(int32_t mfn, const std::vector<IndexEntry>& entries) {
+int Store::IndexNewRecords(const std::vector<int32_t>& mfns,
+                           const std::vector<std::vector<IndexEntry>>& entries) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  return Finish(ReplacePostings(mfn, entries) == 0);
+  std::vector<const std::vector<IndexEntry>*> record_entries;
+  for (const auto& list : entries) record_entries.push_back(&list);
+  return Finish(mfns.size() == entries.size() && AddNewPostings(mfns, record_entries));
+}
+
+bool Store::AddNewPostings(const std::vector<int32_t>& mfns,
+                           const std::vector<const std::vector<IndexEntry>*>& entries) {
+  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
+  for (size_t i = 0; i < mfns.size(); ++i) {
+    for (const IndexEntry& entry : *entries[i]) {
+      if (!entry.term.empty()) {
+        by_term[entry.term].push_back({mfns[i], entry.tag, entry.occ, entry.pos});
+      }
+    }
+  }
+  std::vector<std::string_view> terms;
+  terms.reserve(by_term.size());
+  for (const auto& item : by_term) terms.push_back(item.first);
+  std::sort(terms.begin(), terms.end());
+  // The term identifiers of each record, by its index in mfns.
+  std::unordered_map<int32_t, size_t> index_of;
+  for (size_t i = 0; i < mfns.size(); ++i) index_of[mfns[i]] = i;
+  std::vector<std::vector<int64_t>> record_ids(mfns.size());
+  for (const std::string_view term : terms) {
+    std::vector<Posting>& postings = by_term[term];
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    const int64_t id = TermId(term, true);
+    if (id == 0) return false;
+    int64_t records_holding = 0;
+    for (size_t k = 0; k < postings.size(); ++k) {
+      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
+        ++records_holding;
+        record_ids[index_of[postings[k].mfn]].push_back(id);
+      }
+    }
+    add_count_.Bind(1, id);
+    add_count_.Bind(2, records_holding);
+    if (!segments_.Append(id, postings) || !StepDone(add_count_)) return false;
+  }
+  for (size_t i = 0; i < mfns.size(); ++i) {
+    put_record_terms_.Bind(1, mfns[i]);
+    put_record_terms_.BindBlob(2, PackIds(record_ids[i]));
+    if (!StepDone(put_record_terms_)) return false;
+  }
+  return true;
 }
 
 int Store::ClearDictionary() {

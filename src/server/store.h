@@ -72,8 +72,11 @@ class Store : public PostingSource {
   // term by term: the fast path of import. Returns 0 or -6, nothing added on failure.
   int AppendNew(std::vector<AnswerList>& records,
                 const std::vector<std::vector<IndexEntry>>& entries);
-  // Replaces the postings of one record (reindexing); 0 or -6.
-  int Reindex(int32_t mfn, const std::vector<IndexEntry>& entries);
+  // Adds the dictionary entries of existing records that hold none yet and whose
+  // MFNs lie above every MFN the dictionary holds (a rebuild after
+  // ClearDictionary, chunk by chunk in ascending order). Returns 0 or -6.
+  int IndexNewRecords(const std::vector<int32_t>& mfns,
+                      const std::vector<std::vector<IndexEntry>>& entries);
   // Removes every term and posting (before a full reindex); 0 or -6.
   int ClearDictionary();
 
@@ -94,6 +97,9 @@ class Store : public PostingSource {
   Store() = default;
   bool Prepare(std::string& error);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
+  // The bulk path behind AppendNew and IndexNewRecords; false on a storage error.
+  bool AddNewPostings(const std::vector<int32_t>& mfns,
+                      const std::vector<const std::vector<IndexEntry>*>& entries);
   int64_t TermId(std::string_view term, bool create);
   bool StepDone(SqliteStatement& statement);
   int Finish(bool ok);

@@ -140,6 +140,8 @@ TEST(TalumdTest, IndexedSearchAndFormats) {
              "#200: ^AWartime diary\n#920: J\n*****\n");
   const std::string dir = data.Path().string();
   ASSERT_EQ(RunTalumd({"import", "--data", dir, "--db", "IBIS", dir + "/import.txt"}), 0);
+  // A rebuilt dictionary is the one the import made.
+  ASSERT_EQ(RunTalumd({"reindex", "--data", dir, "--db", "IBIS"}), 0);
   TalumdProcess server(data.Path());
   const int port = server.Port();
 

@@ -1,6 +1,7 @@
 // talumd: the catalogue server. Serves a data folder, imports records into one of
 // its databases, or rebuilds a database's dictionary.
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -99,8 +100,20 @@ int Import(Service& service, const Options& options) {
   if (!ok) return Fail("cannot read " + options.file);
   std::vector<AnswerList> records;
   const int skipped = ReadImportFile(bytes, records);
-  const int code = database->Append(records, service.Formatter());
-  if (code != 0) return Fail("import failed with code " + std::to_string(code));
+  // Committed in chunks, so that the index entries of one chunk stay in memory.
+  constexpr size_t kChunk = 20000;
+  size_t imported = 0;
+  while (imported < records.size()) {
+    const size_t end = std::min(records.size(), imported + kChunk);
+    std::vector<AnswerList> chunk(std::make_move_iterator(records.begin() + imported),
+                                  std::make_move_iterator(records.begin() + end));
+    const int code = database->Append(chunk, service.Formatter());
+    if (code != 0) {
+      return Fail("import failed with code " + std::to_string(code) + " after " +
+                  std::to_string(imported) + " records");
+    }
+    imported = end;
+  }
   std::cerr << "talumd: imported " << records.size() << " records into " << database->Name();
   if (skipped > 0) std::cerr << ", skipped " << skipped << " unreadable";
   std::cerr << "\n";
