@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -52,7 +53,16 @@ std::string Words(std::mt19937& random, int count) {
   return text;
 }
 
-void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& entries) {
+// The same records for Zebra: one SGML record per catalogue record.
+void WriteZebraRecord(std::ostream& out, const std::string& title, const std::string& author,
+                      const std::string& subjects, const std::string& notes) {
+  out << "<talum>\n<title>" << title << "</title>\n<author>" << author
+      << "</author>\n<subject>" << subjects << "</subject>\n<note>" << notes
+      << "</note>\n</talum>\n";
+}
+
+void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& entries,
+                std::ostream* zebra) {
   RecNew(rec);
   entries.clear();
   const std::string title = Words(random, 5);
@@ -69,6 +79,7 @@ void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& 
   AddTerms("K=" + title, 4, 200, 1, entries);
   AddTerms("K=" + subjects, 4, 606, 1, entries);
   AddTerms("K=" + notes, 4, 330, 1, entries);
+  if (zebra) WriteZebraRecord(*zebra, title, author, subjects, notes);
 }
 
 fs::path BenchFolder() {
@@ -82,8 +93,12 @@ void BM_IndexBuild100k(benchmark::State& state) {
   std::vector<AnswerList> records(kRecords);
   std::vector<std::vector<IndexEntry>> entries(kRecords);
   size_t bytes = 0;
+  // bench/zebra_compare.sh asks for the records in Zebra's input form too.
+  const char* zebra_file = std::getenv("TALUM_BENCH_ZEBRA_RECORDS");
+  std::ofstream zebra_out;
+  if (zebra_file) zebra_out.open(zebra_file);
   for (int i = 0; i < kRecords; ++i) {
-    MakeRecord(random, records[i], entries[i]);
+    MakeRecord(random, records[i], entries[i], zebra_file ? &zebra_out : nullptr);
     bytes += PackFields(records[i]).size();
   }
   const fs::path root = BenchFolder();

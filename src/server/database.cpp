@@ -92,6 +92,7 @@ int Database::Reindex(RecordFormatter* formatter) {
   }
   return store_->Commit();
 }
+
 std::shared_ptr<Database> DatabaseSet::Get(std::string_view name) {
   const auto spelled = folder_.FindDatabase(name);
   if (!spelled) return nullptr;
