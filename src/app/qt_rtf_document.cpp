@@ -35,7 +35,9 @@ QTextCharFormat ToQt(const RtfDocument& rtf, const RtfRun& run) {
                            : format.vertical == RtfVertical::kSubscript ? QTextCharFormat::AlignSubScript
                                                                          : QTextCharFormat::AlignNormal);
   const std::string_view font = rtf.FontName(format.font);
-  if (!font.empty()) out.setFontFamilies({QString::fromUtf8(font.data(), static_cast<qsizetype>(font.size()))});
+  if (!font.empty()) {
+    out.setFontFamilies({QString::fromUtf8(font.data(), static_cast<qsizetype>(font.size()))});
+  }
   if (format.colour) out.setForeground(QColor(format.colour->red, format.colour->green, format.colour->blue));
   if (run.link >= 0) {
     const std::string& href = rtf.links[run.link].text;

@@ -6,6 +6,7 @@
 
 #include "app/rtf_tokenizer.h"
 #include "records/code_page.h"
+#include "records/numbering_pieces.h"
 
 namespace talum {
 namespace {
@@ -67,32 +68,6 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   }
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return length;
-}
-
-std::string Utf8Of(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
 }
 
 struct GroupState {
@@ -303,7 +278,8 @@ void Reader::FormatWord(std::string_view word, bool has_parameter, int32_t param
   } else if (word == "dn") {
     format.vertical = on ? RtfVertical::kSubscript : RtfVertical::kBaseline;
   } else if (word == "fs") {
-    format.size = has_parameter && parameter > 0 ? std::clamp(parameter, 2, 3276) : RtfCharFormat::kDefaultSize;
+    format.size =
+        has_parameter && parameter > 0 ? std::clamp(parameter, 2, 3276) : RtfCharFormat::kDefaultSize;
   } else if (word == "f") {
     format.font = has_parameter ? parameter : default_font_;
   } else if (word == "cf") {
@@ -358,19 +334,15 @@ void Reader::Text(std::string_view bytes) {
 void Reader::Unicode(int32_t value) {
   const char16_t unit = static_cast<char16_t>(value < 0 ? value + 65536 : value);
   const int skip = State().unicode_skip;
-  if (unit >= 0xD800 && unit <= 0xDBFF) {
-    if (high_surrogate_ != 0) Append("");
+  if (unit >= 0xDC00 && unit <= 0xDFFF && high_surrogate_ != 0) {
+    const char16_t pair[2] = {high_surrogate_, unit};
+    high_surrogate_ = 0;
+    Append(WideToUtf8(std::u16string_view(pair, 2)));
+  } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (high_surrogate_ != 0) Append("");  // the earlier first half stays alone
     high_surrogate_ = unit;
-  } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-    if (high_surrogate_ != 0) {
-      const char32_t cp = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
-      high_surrogate_ = 0;
-      Append(Utf8Of(cp));
-    } else {
-      Append(kReplacement);
-    }
   } else {
-    Append(Utf8Of(unit));
+    Append(WideToUtf8(std::u16string_view(&unit, 1)));  // a lone second half gives U+FFFD
   }
   unicode_skip_left_ = skip;
 }

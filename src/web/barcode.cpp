@@ -1,8 +1,10 @@
 #include "web/barcode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "records/numbering_pieces.h"
 #include "web/barcode_symbologies.h"
 
 namespace talum {
@@ -30,12 +32,6 @@ bool DigitsOnly(uint8_t typ) {
   }
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 bool AllDigits(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -56,23 +52,13 @@ double TFBarcode::EffectiveRatio() const {
   return unclamped ? ratio_ : std::clamp(ratio_, 2.0, 3.0);
 }
 
-int TFBarcode::ElementWidth(char code) const {
+std::array<int, 4> TFBarcode::Widths() const {
   // An unclamped ratio may be anything; the wide width stays a sane pixel count.
   double wide = std::round(modul_ * EffectiveRatio());
   if (!(wide >= 1.0)) wide = 1.0;
   if (wide > 1000.0) wide = 1000.0;
   const int w2 = static_cast<int>(wide);
-  int step;
-  if (code >= '0' && code <= '3') step = code - '0';
-  else if (code >= '5' && code <= '8') step = code - '5';
-  else if (code >= 'A' && code <= 'D') step = code - 'A';
-  else InternalError();
-  switch (step) {
-    case 0: return modul_;
-    case 1: return w2;
-    case 2: return w2 * 3 / 2;
-    default: return 2 * w2;
-  }
+  return {modul_, w2, w2 * 3 / 2, 2 * w2};
 }
 
 std::string TFBarcode::ElementString() const {
@@ -116,13 +102,19 @@ std::string TFBarcode::ElementString() const {
 
 std::vector<BarcodeElement> TFBarcode::Elements() const {
   const std::string codes = ElementString();
+  const std::array<int, 4> widths = Widths();
   std::vector<BarcodeElement> elements;
   elements.reserve(codes.size());
   for (char code : codes) {
-    const BarcodeElementKind kind = code <= '3'   ? BarcodeElementKind::kSpace
-                                    : code <= '8' ? BarcodeElementKind::kBar
-                                                  : BarcodeElementKind::kShortBar;
-    elements.push_back({kind, ElementWidth(code)});
+    if (code >= '0' && code <= '3') {
+      elements.push_back({BarcodeElementKind::kSpace, widths[code - '0']});
+    } else if (code >= '5' && code <= '8') {
+      elements.push_back({BarcodeElementKind::kBar, widths[code - '5']});
+    } else if (code >= 'A' && code <= 'D') {
+      elements.push_back({BarcodeElementKind::kShortBar, widths[code - 'A']});
+    } else {
+      InternalError();
+    }
   }
   return elements;
 }

@@ -11,6 +11,7 @@
 // w4 = 2 * w2. With the defaults the widths are 1, 2, 3 and 4 pixels, the module
 // widths of Code 128, Code 93, EAN and UPC.
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -106,7 +107,8 @@ class TFBarcode {
  private:
   // The ratio after the clamp of the current type.
   double EffectiveRatio() const;
-  int ElementWidth(char code) const;
+  // w1 to w4 in pixels.
+  std::array<int, 4> Widths() const;
 
   std::string text_;
   uint8_t typ_ = bcCodeEAN13;

@@ -28,7 +28,8 @@ char MsiCheckDigit(std::string_view digits);
 // 9 x (digits 2, 4), modulo 10.
 int SupplementCheckValue(std::string_view digits);
 
-// 2 of 5, types 0 to 2. Interleaved takes a text of odd length with a leading "0".
+// 2 of 5, types 0 to 2. Interleaved encodes digit pairs: TFBarcode gives an odd
+// count a leading "0" first, so that no digit is lost.
 std::string EncodeTwoOfFiveInterleaved(std::string_view digits);
 std::string EncodeTwoOfFiveIndustrial(std::string_view digits);
 std::string EncodeTwoOfFiveMatrix(std::string_view digits);
