@@ -10,7 +10,7 @@ std::string_view ServerFormatHost::GetServerText(int path_code, std::string_view
                                                  std::string_view file_name) {
   const std::string* text = nullptr;
   if (resources_.GetServerTextBlock(path_code, database, file_name, text) != kExchangeOk || !text) {
-    ++failed_exchanges_;
+    ++failed_fetches_;
     return {};
   }
   return *text;
@@ -19,7 +19,7 @@ std::string_view ServerFormatHost::GetServerText(int path_code, std::string_view
 int ServerFormatHost::FormatVirtualRecord(std::string_view database, std::string_view format,
                                           const AnswerList& record, AnswerList& answer) {
   const int result = talum::FormatVirtualRecord(engine_, database, format, record, answer);
-  if (result == kExchangeFailed && !RecToWireLine(record).empty()) ++failed_exchanges_;
+  if (result == kExchangeFailed && !RecToWireLine(record).empty()) ++failed_formats_;
   return result;
 }
 

@@ -26,18 +26,21 @@ class ServerFormatHost : public FormatHost {
   // Command G with the record sent whole; the answer as received.
   int FormatVirtualRecord(std::string_view database, std::string_view format, const AnswerList& record,
                           AnswerList& answer) override;
-  // Follows the clearings of the resource cache.
-  uint64_t TextGeneration() const override { return resources_.CacheGeneration(); }
+  // Follows the clearings of the resource cache, and moves on after a file could
+  // not be fetched: the empty text given then is not the file, and a format
+  // prepared from it must not be kept.
+  uint64_t TextGeneration() const override { return resources_.CacheGeneration() + failed_fetches_; }
 
   // Exchanges that failed: files that could not be fetched and formats that could
   // not be sent to the server or whose answer did not arrive. A record that cannot
   // be sent at all (a line break in a value) is not counted: nothing was tried.
-  int failed_exchanges() const { return failed_exchanges_; }
+  int failed_exchanges() const { return failed_fetches_ + failed_formats_; }
 
  private:
   ExchangeEngine& engine_;
   ServerResources& resources_;
-  int failed_exchanges_ = 0;
+  int failed_fetches_ = 0;
+  int failed_formats_ = 0;
 };
 
 }  // namespace talum

@@ -81,6 +81,17 @@ TEST_F(ServerFormatHostTest, ClearingTheCacheFetchesTheFormatAgain) {
   EXPECT_EQ(server_.Requests().size(), 2u);
 }
 
+TEST_F(ServerFormatHostTest, FormatFromAFailedFetchIsNotKept) {
+  const std::string port = server_.Port();
+  engine_.SetServer("127.0.0.1", testing::ClosedPort(), "R");
+  EXPECT_EQ(format_.FormatNamed(record_, "IBIS", "brief", output_), 0);
+  EXPECT_EQ(output_, "");
+  engine_.SetServer("127.0.0.1", port, "R");
+  server_.Add(AnswerLines({"v200^a"}));
+  ASSERT_EQ(format_.FormatNamed(record_, "IBIS", "brief", output_), 0);
+  EXPECT_EQ(output_, "Title");
+}
+
 TEST_F(ServerFormatHostTest, FormatTheClientCannotRunGoesToTheServer) {
   server_.Add(AnswerLines({"0", "line one", "line two"}));
   ASSERT_EQ(format_.FormatText(record_, "IBIS", "!'a',ref(1,v200)", output_), 0);
