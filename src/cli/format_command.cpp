@@ -113,10 +113,13 @@ std::string PrepareFormat(const Options& options, PreparedFormat& format) {
     }
     return {};
   }
-  std::ifstream in(*options.format_file, std::ios::binary);
+  const std::string& path = *options.format_file;
+  std::error_code ec;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path, ec)) return "cannot read the format file " + path;
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  if (!in || in.bad()) return "cannot read the format file " + *options.format_file;
+  if (in.bad()) return "cannot read the format file " + path;
   AnswerList lines = SplitLines(buffer.str());
   StripFormatComments(lines);
   format.text = JoinLines(lines);

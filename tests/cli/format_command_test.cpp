@@ -84,6 +84,7 @@ TEST_F(FormatCommandTest, BadArguments) {
       {"format", "-e", "v1", "a", "b"},
       {"format", "-e", "v1", "/nonexistent/records"},
       {"format", "-f", "/nonexistent/format"},
+      {"format", "-f", "/"},
       {"format", "--files", "/nonexistent/folder", "-e", "v1"},
       {"bogus"},
       {},
