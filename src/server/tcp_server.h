@@ -37,8 +37,6 @@ class TcpServer {
   // Stops the server on SIGINT and SIGTERM.
   void StopOnSignals();
 
-  std::atomic<size_t>& OpenConnections() { return open_; }
-
  private:
   void Accept(asio::ip::tcp::acceptor& acceptor);
 
