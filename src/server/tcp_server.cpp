@@ -47,7 +47,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Close();
       return;
     }
-    timer_.cancel();
     const Request& request = parser_.Get();
     Answer answer;
     try {
@@ -57,6 +56,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
       answer = CodeAnswer(kCodeStorageFailure);
     }
     reply_ = WriteAnswer(request, answer);
+    // A client that does not read its answer is dropped after the same time.
+    timer_.expires_after(kRequestTimeout);
+    timer_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+      if (!ec) self->Close();
+    });
     asio::async_write(socket_, asio::buffer(reply_),
                       [self = shared_from_this()](const asio::error_code&, size_t) {
                         self->Close();

@@ -18,7 +18,7 @@
 
 namespace talum {
 
-constexpr std::chrono::seconds kRequestTimeout{30};   // to receive a whole request
+constexpr std::chrono::seconds kRequestTimeout{30};   // to receive a request, to send its answer
 constexpr size_t kMaxConnections = 1024;              // open at once; more are refused
 constexpr size_t kReadChunkBytes = 32 * 1024;
 
