@@ -114,7 +114,10 @@ int Service::Format(const Database& database, const AnswerList& rec, std::string
   out.clear();
   if (format.empty()) return 0;
   if (!formatter_) return kCodeFormatFailed;
-  return formatter_->Format(database.Name(), rec, format, out);
+  const int code = formatter_->Format(database.Name(), rec, format, out);
+  // The engine's own error numbers are positive; the client reads any code of 0 or
+  // more as success, so they become -5.
+  return code > 0 ? kCodeFormatFailed : code;
 }
 
 }  // namespace talum

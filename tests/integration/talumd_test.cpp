@@ -164,6 +164,8 @@ TEST(TalumdTest, IndexedSearchAndFormats) {
   // Sequential search: a condition of the format language over an MFN range,
   // alone or within the records an expression finds.
   EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nv920='J'"), (Lines{"0", "1", "3"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nv920='J' fi fi"), (Lines{"-5"}));
+  EXPECT_EQ(Ask(port, 'G', "IBIS\nif then\n1\n1"), (Lines{"-5"}));
   EXPECT_EQ(Ask(port, 'K', "IBIS\n\"A=TOLSTOY\"\n0\n1\n\n1\n3\np(v330)"), (Lines{"0", "1", "1"}));
   // Full text: the words of the query under the prefix, with truncation when
   // morphology is on.
