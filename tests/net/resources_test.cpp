@@ -9,7 +9,7 @@
 
 #include "net/blocking_transport.h"
 #include "net/format_file.h"
-#include "net/menu.h"
+#include "records/menu.h"
 #include "net/protocol.h"
 #include "net/server_resources.h"
 #include "net/session.h"
