@@ -11,6 +11,7 @@
 #include "format/folder_format_host.h"
 #include "format/format_engine.h"
 #include "format/format_loader.h"
+#include "format/zududa.h"
 #include "records/numbers.h"
 #include "records/record.h"
 #include "records/text_export_form.h"
@@ -21,7 +22,8 @@ namespace {
 constexpr int kExitNeedsServer = 3;
 
 constexpr std::string_view kHelp =
-    "Usage: talum format [--db NAME] [--files DIR] [--mfn N] (-e FORMAT | -f FILE) [RECORDS]\n"
+    "Usage: talum format [--db NAME] [--files DIR] [--mfn N] [--workdir DIR]\n"
+    "                    [--allow-programs [--libraries DIR]] (-e FORMAT | -f FILE) [RECORDS]\n"
     "\n"
     "Runs a format on each record and prints what it gives, for format authors and\n"
     "for checking formats without a server.\n"
@@ -34,12 +36,23 @@ constexpr std::string_view kHelp =
     "               inclusions are read from it (file names in any letter case)\n"
     "  --db NAME    the database name the format sees (default: none)\n"
     "  --mfn N      the MFN of the first record; the k-th gets N+k-1 (default 1)\n"
+    "  --workdir DIR  the work folder: &uf('+9D...') writes files there, '+9J'\n"
+    "               reads and '+9K' deletes them (files directly in it only);\n"
+    "               without it those keys do nothing\n"
+    "  --allow-programs  lets &uf('+2...') start programs and, with --libraries,\n"
+    "               &uf('+8...') call library entry points; off by default, as a\n"
+    "               format must not take over the machine\n"
+    "  --libraries DIR  the only folder '+8' loads libraries from\n"
     "  RECORDS      a file of records in the text form (default: standard input):\n"
     "               a line \"#tag: value\" per field, \"*****\" after each record;\n"
     "               CR LF or LF\n"
     "\n"
     "Output: each record's text, its line ends written as LF, then a LF. After a\n"
     "format error the partial text, then the line \"***Format error \" and the code.\n"
+    "\n"
+    "Format errors of the external functions: 110 an impossible date (3B, 3C, 3J),\n"
+    "111 a number a key cannot work with (a day count or divisor that is no number,\n"
+    "a division by zero).\n"
     "\n"
     "Exit status: 0 done; 1 a format error in some record; 2 bad arguments or an\n"
     "unreadable file; 3 the format needs the server (REF, L, an external function\n"
@@ -48,6 +61,7 @@ constexpr std::string_view kHelp =
 struct Options {
   std::string database;
   std::string files;
+  ExternalSettings external;
   int32_t first_mfn = 1;
   std::optional<std::string> expression;
   std::optional<std::string> format_file;
@@ -58,12 +72,19 @@ struct Options {
 std::string ParseOptions(std::span<const std::string> args, Options& options) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takes_value = arg == "--db" || arg == "--files" || arg == "--mfn" || arg == "-e" || arg == "-f";
+    const bool takes_value = arg == "--db" || arg == "--files" || arg == "--mfn" || arg == "--workdir" ||
+                             arg == "--libraries" || arg == "-e" || arg == "-f";
     if (takes_value && i + 1 >= args.size()) return arg + " needs a value";
     if (arg == "--db") {
       options.database = args[++i];
     } else if (arg == "--files") {
       options.files = args[++i];
+    } else if (arg == "--workdir") {
+      options.external.work_folder = args[++i];
+    } else if (arg == "--libraries") {
+      options.external.library_folder = args[++i];
+    } else if (arg == "--allow-programs") {
+      options.external.allow_programs = true;
     } else if (arg == "--mfn") {
       const auto mfn = ParseInt(args[++i]);
       if (!mfn || *mfn < 0) return "--mfn needs a number of 0 or more, not \"" + args[i] + "\"";
@@ -107,7 +128,9 @@ void WriteLines(std::string_view text, std::ostream& out) {
 class FormatJob {
  public:
   FormatJob(const Options& options, CliStreams streams)
-      : options_(options), streams_(streams), host_(options.files), engine_(host_) {}
+      : options_(options), streams_(streams), host_(options.files), engine_(host_), functions_(options.external) {
+    engine_.SetExternalFunctions(&functions_);
+  }
 
   // Prepares the format; the complaint when its file is unreadable, or "".
   std::string Prepare() {
@@ -186,6 +209,7 @@ class FormatJob {
   CliStreams streams_;
   FolderFormatHost host_;
   FormatEngine engine_;
+  Zududa functions_;
   std::optional<std::string> name_;
   std::string format_;
   int32_t mfn_ = options_.first_mfn;
@@ -207,10 +231,15 @@ int RunFormatCommand(std::span<const std::string> args, CliStreams streams) {
     streams.err << "talum format: " << complaint << " (talum format --help)\n";
     return kExitUsage;
   }
-  std::error_code ec;
-  if (!options.files.empty() && !std::filesystem::is_directory(options.files, ec)) {
-    streams.err << "talum format: --files " << options.files << " is not a folder\n";
-    return kExitUsage;
+  const std::pair<const char*, std::string> folders[] = {{"--files", options.files},
+                                                         {"--workdir", options.external.work_folder.string()},
+                                                         {"--libraries", options.external.library_folder.string()}};
+  for (const auto& [option, folder] : folders) {
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      streams.err << "talum format: " << option << " " << folder << " is not a folder\n";
+      return kExitUsage;
+    }
   }
   FormatJob job(options, streams);
   if (const std::string complaint = job.Prepare(); !complaint.empty()) {

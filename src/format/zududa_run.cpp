@@ -43,7 +43,7 @@ int SinglePoints(KeyCall& k) {
     for (size_t p = 0; p < points; ++p) data[to++] = '.';
     i = run;
   }
-  out.Truncate(to);
+  out.Restore(to, out.column());
   return 0;
 }
 

@@ -82,7 +82,8 @@ int WordKey(KeyCall& k) {
 int FirstWords(KeyCall& k) {
   if (k.arg.empty() || !IsDigit(k.arg.front())) return 0;
   const std::string_view text = k.arg.substr(1);
-  k.result += text.substr(0, NthBlank(text, k.arg.front() - '0'));
+  const int n = k.arg.front() - '0';
+  if (n > 0) k.result += text.substr(0, NthBlank(text, n));
   return 0;
 }
 
