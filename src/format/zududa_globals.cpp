@@ -198,25 +198,38 @@ int ReadLine(KeyCall& k, size_t n, std::string_view line_spec) {
 }  // namespace
 
 void GlobalStore::Attach(std::vector<std::string>& list) {
-  if (list_ == &list) return;
+  if (list_ == &list && size_ == list.size()) return;
   list_ = &list;
+  Count();
+}
+
+void GlobalStore::Count() {
   bytes_ = 0;
-  for (const std::string& text : list) bytes_ += text.size();
+  for (const std::string& text : *list_) bytes_ += text.size();
+  size_ = list_->size();
+}
+
+bool GlobalStore::Fits(size_t n, size_t size) const {
+  const size_t old_size = n < list_->size() ? (*list_)[n].size() : 0;
+  return old_size <= bytes_ && bytes_ - old_size + size <= kMaxGlobalBytes;
 }
 
 bool GlobalStore::Set(size_t n, std::string text) {
   if (n >= kMaxGlobalVariables) return false;
-  const size_t old_size = n < list_->size() ? (*list_)[n].size() : 0;
-  if (bytes_ - old_size + text.size() > kMaxGlobalBytes) return false;
+  if (!Fits(n, text.size())) {
+    Count();
+    if (!Fits(n, text.size())) return false;
+  }
   if (n >= list_->size()) list_->resize(n + 1);
-  bytes_ = bytes_ - old_size + text.size();
+  bytes_ = bytes_ - (*list_)[n].size() + text.size();
   (*list_)[n] = std::move(text);
+  size_ = list_->size();
   return true;
 }
 
 void GlobalStore::Clear() {
   list_->clear();
-  bytes_ = 0;
+  size_ = bytes_ = 0;
 }
 
 // "+1" and a sub-key; "+1" alone clears every variable.

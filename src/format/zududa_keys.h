@@ -36,8 +36,10 @@ class MenuCache {
 };
 
 // Writes to the engine's global variables within kMaxGlobalVariables and
-// kMaxGlobalBytes. The external functions are the only writers, so the byte count
-// is kept as they write and counted afresh only when another list turns up.
+// kMaxGlobalBytes. Formats change the variables only through the external
+// functions, so the byte count is kept as they write; it is counted afresh when
+// another list turns up, when the list's size changed elsewhere, and before a
+// write is refused.
 class GlobalStore {
  public:
   void Attach(std::vector<std::string>& list);
@@ -50,7 +52,11 @@ class GlobalStore {
   void Clear();
 
  private:
+  void Count();
+  bool Fits(size_t n, size_t size) const;
+
   std::vector<std::string>* list_ = nullptr;
+  size_t size_ = 0;   // of the list when last counted or written
   size_t bytes_ = 0;
 };
 
