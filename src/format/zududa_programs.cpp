@@ -24,7 +24,7 @@ namespace {
 using EntryPoint = int (*)(const char* argument, char* buffer, int capacity);
 
 constexpr int kBufferStep = 32000;
-constexpr size_t kMaxLibraryResult = kMaxOutputBytes;
+constexpr size_t kMaxLibraryResult = size_t{1} << 20;
 
 // A loaded library, unloaded when it goes.
 class Library {
