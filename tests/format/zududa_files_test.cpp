@@ -1,7 +1,5 @@
 // Keys +9D, +9J and +9K: files of the work folder, and nothing outside it.
 
-#include <unistd.h>
-
 #include "zududa_fixture.h"
 
 namespace talum {
@@ -39,11 +37,8 @@ TEST_F(FilesTest, WriteResource) {
 TEST_F(FilesTest, WriteFailureIsText) {
   fs::create_directories(work / "taken.jpg");  // a folder where the file should go
   EXPECT_EQ(Run("&uf('+9D1#taken'),'|'"), "|");  // not an ordinary file: left alone, no text
-  fs::permissions(work, fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access(work.c_str(), W_OK) != 0) {  // (root may write anyway)
-    EXPECT_EQ(Run("&uf('+9D1#new'),'|'"), "Format error &uf('+9D1#new')|");
-  }
-  fs::permissions(work, fs::perms::owner_all);
+  const std::string long_name(300, 'n');  // too long for the file system
+  EXPECT_EQ(Run("&uf('+9D1#" + long_name + "'),'|'"), "Format error &uf('+9D1#" + long_name + "')|");
 }
 
 TEST_F(FilesTest, NamesOutsideTheWorkFolderTouchNothing) {
