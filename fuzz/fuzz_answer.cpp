@@ -6,7 +6,7 @@
 #include "net/answer_check.h"
 #include "net/answer_reshape.h"
 #include "net/format_file.h"
-#include "net/menu.h"
+#include "records/menu.h"
 #include "records/record.h"
 
 namespace {
