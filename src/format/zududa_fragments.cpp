@@ -1,4 +1,4 @@
-// Keys 1, A and P: values picked by a selector spec (a field or a global
+// Keys 1, A and P: values picked by a selector (a field or a global
 // variable, a subfield, an offset and a length in characters, an occurrence), and
 // fragments of a value between delimiters.
 
@@ -17,7 +17,7 @@ namespace {
 // sorted ascending or descending); a tag or variable number; then in any order
 // "^" and a subfield code, "*" and an offset, "." and a length, "#" and an
 // occurrence ("#*": the last one, where allowed).
-struct SelectorSpec {
+struct Selector {
   char kind = 0;
   int32_t number = 0;
   char code = 0;
@@ -35,61 +35,61 @@ std::optional<int32_t> Digits(std::string_view text, size_t& at) {
   return ReadIndex(text.substr(start, at - start));
 }
 
-std::optional<SelectorSpec> ReadSpec(const KeyCall& k, std::string_view text, std::string_view kinds,
+std::optional<Selector> ReadSelector(const KeyCall& k, std::string_view text, std::string_view kinds,
                                      bool star_last) {
-  SelectorSpec spec;
+  Selector sel;
   if (text.empty()) return std::nullopt;
-  spec.kind = k.tables().Upper(text.front());
-  if (kinds.find(spec.kind) == std::string_view::npos) return std::nullopt;
+  sel.kind = k.tables().Upper(text.front());
+  if (kinds.find(sel.kind) == std::string_view::npos) return std::nullopt;
   size_t at = 1;
   const std::optional<int32_t> number = Digits(text, at);
   if (!number) return std::nullopt;
-  spec.number = *number;
+  sel.number = *number;
   while (at < text.size()) {
     const char c = text[at++];
     if (c == '^') {
       if (at >= text.size()) return std::nullopt;
-      spec.code = text[at++];
+      sel.code = text[at++];
       continue;
     }
     if (c == '#' && star_last && at < text.size() && text[at] == '*') {
       ++at;
-      spec.has_occurrence = spec.last = true;
+      sel.has_occurrence = sel.last = true;
       continue;
     }
     if (c != '*' && c != '.' && c != '#') return std::nullopt;
     const std::optional<int32_t> value = Digits(text, at);
     if (!value) return std::nullopt;
-    if (c == '*') spec.offset = *value;
-    if (c == '.') spec.length = *value;
+    if (c == '*') sel.offset = *value;
+    if (c == '.') sel.length = *value;
     if (c == '#') {
-      spec.has_occurrence = true;
-      spec.occurrence = *value;
+      sel.has_occurrence = true;
+      sel.occurrence = *value;
     }
   }
-  return spec;
+  return sel;
 }
 
-// The values the spec draws from: the occurrences of the field, or the lines of
+// The values the selector draws from: the occurrences of the field, or the lines of
 // the variable; each reduced to its subfield.
-std::vector<std::string> SpecValues(KeyCall& k, const SelectorSpec& spec) {
+std::vector<std::string> SelectorValues(KeyCall& k, const Selector& sel) {
   std::vector<std::string> values;
   auto add = [&](std::string_view text) {
-    if (spec.code == 0) {
+    if (sel.code == 0) {
       values.emplace_back(text);
-    } else if (spec.code == '*') {
+    } else if (sel.code == '*') {
       values.emplace_back(text.substr(0, text.find('^')));
     } else {
-      values.push_back(SubfieldValue(text, spec.code));
+      values.push_back(SubfieldValue(text, sel.code));
     }
   };
-  if (spec.kind == 'G') {
-    for (std::string_view line : TextLines(k.globals().Get(static_cast<size_t>(spec.number)))) add(line);
+  if (sel.kind == 'G') {
+    for (std::string_view line : TextLines(k.globals().Get(static_cast<size_t>(sel.number)))) add(line);
     return values;
   }
   const AnswerList& rec = k.record();
   for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
-    if (rec[i].tag == spec.number) add(rec[i].text);
+    if (rec[i].tag == sel.number) add(rec[i].text);
   }
   return values;
 }
@@ -101,20 +101,20 @@ std::string_view Cut(std::string_view text, int32_t offset, int32_t length) {
   return text;
 }
 
-// The occurrence the spec names (from 1): given, the last, or the group pass.
-size_t Occurrence(const KeyCall& k, const SelectorSpec& spec, size_t count) {
-  if (spec.last) return count;
-  return static_cast<size_t>(spec.has_occurrence ? spec.occurrence : k.iteration());
+// The occurrence the selector names (from 1): given, the last, or the group pass.
+size_t Occurrence(const KeyCall& k, const Selector& sel, size_t count) {
+  if (sel.last) return count;
+  return static_cast<size_t>(sel.has_occurrence ? sel.occurrence : k.iteration());
 }
 
-// The selected value of a spec without a "#*" form (key 1).
+// The selected value of a selector without a "#*" form (key 1).
 std::optional<std::string> Selected(KeyCall& k, std::string_view text) {
-  const std::optional<SelectorSpec> spec = ReadSpec(k, text, "VG", false);
-  if (!spec) return std::nullopt;
-  const std::vector<std::string> values = SpecValues(k, *spec);
-  const size_t n = Occurrence(k, *spec, values.size());
+  const std::optional<Selector> sel = ReadSelector(k, text, "VG", false);
+  if (!sel) return std::nullopt;
+  const std::vector<std::string> values = SelectorValues(k, *sel);
+  const size_t n = Occurrence(k, *sel, values.size());
   if (n < 1 || n > values.size()) return std::string();
-  return std::string(Cut(values[n - 1], spec->offset, spec->length));
+  return std::string(Cut(values[n - 1], sel->offset, sel->length));
 }
 
 // Where `needle` next occurs at or after `from`; npos when it does not.
@@ -156,11 +156,11 @@ std::string_view FindFragment(std::string_view value, char letter, int64_t n, st
 
 }  // namespace
 
-// "1" n letter delimiters "?" ("@" text | selector spec).
+// "1" n letter delimiters "?" ("@" text | selector).
 int Fragment(KeyCall& k) {
   const size_t question = k.arg.find('?');
   if (question == std::string_view::npos) return 0;
-  const std::string_view spec = k.arg.substr(0, question);
+  const std::string_view head = k.arg.substr(0, question);
   const std::string_view source = k.arg.substr(question + 1);
   const bool literal = !source.empty() && source.front() == '@';
   std::string selected;
@@ -171,15 +171,16 @@ int Fragment(KeyCall& k) {
   }
   const std::string_view value = literal ? source.substr(1) : std::string_view(selected);
 
-  const size_t letter_at = spec.find_first_of("LRD");
-  const std::string_view delimiters = letter_at == std::string_view::npos ? std::string_view() : spec.substr(letter_at + 1);
+  const size_t letter_at = head.find_first_of("LRD");
+  const std::string_view delimiters =
+      letter_at == std::string_view::npos ? std::string_view() : head.substr(letter_at + 1);
   if (letter_at == std::string_view::npos || delimiters.empty() ||
-      (spec[letter_at] == 'D' && delimiters.size() % 2 != 0)) {
+      (head[letter_at] == 'D' && delimiters.size() % 2 != 0)) {
     if (!literal) k.result += value;
     return 0;
   }
-  const char letter = spec[letter_at];
-  const std::string_view count = spec.substr(0, letter_at);
+  const char letter = head[letter_at];
+  const std::string_view count = head.substr(0, letter_at);
   int64_t n = 0;
   if (count == "*") {
     n = std::max(1, k.iteration());
@@ -197,49 +198,49 @@ int Fragment(KeyCall& k) {
   return 0;
 }
 
-// "A" selector spec: one occurrence's value, a variable's line, or with I and D
+// "A" selector: one occurrence's value, a variable's line, or with I and D
 // the n-th of the field's values sorted; there the offset is the byte (from 1)
 // the text starts at.
 int SelectedValue(KeyCall& k) {
   std::string upper(k.arg);
   for (char& c : upper) c = k.tables().Upper(c);
-  const std::optional<SelectorSpec> spec = ReadSpec(k, upper, "VGID", true);
-  if (!spec) return 0;
-  SelectorSpec field = *spec;
+  const std::optional<Selector> sel = ReadSelector(k, upper, "VGID", true);
+  if (!sel) return 0;
+  Selector field = *sel;
   if (field.kind == 'I' || field.kind == 'D') field.kind = 'V';
-  std::vector<std::string> values = SpecValues(k, field);
-  const size_t n = Occurrence(k, *spec, values.size());
+  std::vector<std::string> values = SelectorValues(k, field);
+  const size_t n = Occurrence(k, *sel, values.size());
   if (n < 1 || n > values.size()) return 0;
-  if (spec->kind == 'V' || spec->kind == 'G') {
-    k.result += Cut(values[n - 1], spec->offset, spec->length);
+  if (sel->kind == 'V' || sel->kind == 'G') {
+    k.result += Cut(values[n - 1], sel->offset, sel->length);
     return 0;
   }
   std::sort(values.begin(), values.end());
-  if (spec->kind == 'D') std::reverse(values.begin(), values.end());
+  if (sel->kind == 'D') std::reverse(values.begin(), values.end());
   std::string_view text = values[n - 1];
-  if (spec->offset > 1) {
-    size_t start = std::min<size_t>(static_cast<size_t>(spec->offset) - 1, text.size());
+  if (sel->offset > 1) {
+    size_t start = std::min<size_t>(static_cast<size_t>(sel->offset) - 1, text.size());
     while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
     text.remove_prefix(start);
   }
-  k.result += Cut(text, 0, spec->length);
+  k.result += Cut(text, 0, sel->length);
   return 0;
 }
 
-// "P" selector spec of a field: its distinct non-empty values (letter case aside),
+// "P" selector of a field: its distinct non-empty values (letter case aside),
 // the n-th of them or, with n 0, all joined by ", ".
 int DistinctValues(KeyCall& k) {
-  const std::optional<SelectorSpec> spec = ReadSpec(k, k.arg, "V", true);
-  if (!spec) return 0;
+  const std::optional<Selector> sel = ReadSelector(k, k.arg, "V", true);
+  if (!sel) return 0;
   std::vector<std::string_view> distinct;
   std::unordered_set<std::string> keys;
-  const std::vector<std::string> values = SpecValues(k, *spec);
+  const std::vector<std::string> values = SelectorValues(k, *sel);
   for (const std::string& value : values) {
-    const std::string_view cut = Cut(value, spec->offset, spec->length);
+    const std::string_view cut = Cut(value, sel->offset, sel->length);
     if (cut.empty()) continue;
     if (keys.insert(Utf8UpperCase(cut)).second) distinct.push_back(cut);
   }
-  const size_t n = Occurrence(k, *spec, distinct.size());
+  const size_t n = Occurrence(k, *sel, distinct.size());
   if (n == 0) {
     for (size_t i = 0; i < distinct.size(); ++i) {
       if (i > 0) k.result += ", ";

@@ -1,5 +1,5 @@
 // The global variables: numbered texts shared by every run, written and read by
-// two families of keys. "+1" works on ranges of variables named by specs (a
+// two families of keys. "+1" works on ranges of variables (written as a
 // number, "*" for the group pass, "*+k" or "*-k" beside it, then optionally ","
 // and a count) and gives its results as text; "+7" works on single variables by
 // number and mostly changes them. Both treat a variable's text as lines, compare
@@ -74,15 +74,15 @@ Lines Sorted(const Lines& lines) {
   return result;
 }
 
-// A first-family spec: the variables it names, cut at the end of the list.
+// A range of the first family: the variables it names, cut at the end of the list.
 struct Range {
   size_t first = 0;
   size_t count = 0;
 };
 
-std::optional<Range> ReadRange(const KeyCall& k, std::string_view spec, bool cut) {
-  const size_t comma = spec.find(',');
-  const std::string_view base = spec.substr(0, comma);
+std::optional<Range> ReadRange(const KeyCall& k, std::string_view text, bool cut) {
+  const size_t comma = text.find(',');
+  const std::string_view base = text.substr(0, comma);
   int64_t first = 0;
   if (!base.empty() && base.front() == '*') {
     first = k.iteration();
@@ -98,7 +98,7 @@ std::optional<Range> ReadRange(const KeyCall& k, std::string_view spec, bool cut
   }
   int64_t count = 1;
   if (comma != std::string_view::npos) {
-    const std::optional<int32_t> n = ReadIndex(spec.substr(comma + 1));
+    const std::optional<int32_t> n = ReadIndex(text.substr(comma + 1));
     if (!n) return std::nullopt;
     count = *n;
   }
@@ -111,8 +111,8 @@ std::optional<Range> ReadRange(const KeyCall& k, std::string_view spec, bool cut
   return range;
 }
 
-std::optional<Lines> RangeLines(const KeyCall& k, std::string_view spec) {
-  const std::optional<Range> range = ReadRange(k, spec, true);
+std::optional<Lines> RangeLines(const KeyCall& k, std::string_view text) {
+  const std::optional<Range> range = ReadRange(k, text, true);
   if (!range) return std::nullopt;
   Lines lines;
   for (size_t i = 0; i < range->count; ++i) AddLines(k.globals().Get(range->first + i), lines);
@@ -178,11 +178,11 @@ int AddLine(KeyCall& k, size_t n, std::optional<int32_t> before, std::string_vie
 
 // "+7R" n [",k"]: line k of the variable; k -1 or not a number the last, k empty
 // the group pass's, k 0 the whole text.
-int ReadLine(KeyCall& k, size_t n, std::string_view line_spec) {
+int ReadLine(KeyCall& k, size_t n, std::string_view which) {
   const std::string_view text = k.globals().Get(n);
   int64_t line = k.iteration();
-  if (!line_spec.empty()) {
-    const std::optional<int32_t> given = ParseInt(line_spec);
+  if (!which.empty()) {
+    const std::optional<int32_t> given = ParseInt(which);
     line = given && *given != -1 ? *given : -1;
   }
   if (line == 0) {

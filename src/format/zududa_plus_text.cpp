@@ -165,15 +165,15 @@ int Substring(KeyCall& k) {
     k.result += rest;
     return 0;
   }
-  const std::string_view spec = rest.substr(0, hash);
+  const std::string_view marks = rest.substr(0, hash);
   std::string_view text = rest.substr(hash + 1);
   size_t offset = 0;
   size_t length = 0;
-  for (size_t i = 0; i < spec.size();) {
-    const char mark = spec[i++];
+  for (size_t i = 0; i < marks.size();) {
+    const char mark = marks[i++];
     size_t end = i;
-    while (end < spec.size() && spec[end] >= '0' && spec[end] <= '9') ++end;
-    const std::optional<int32_t> n = ReadIndex(spec.substr(i, end - i));
+    while (end < marks.size() && marks[end] >= '0' && marks[end] <= '9') ++end;
+    const std::optional<int32_t> n = ReadIndex(marks.substr(i, end - i));
     if ((mark != '*' && mark != '.') || !n) return 0;
     (mark == '*' ? offset : length) = static_cast<size_t>(*n);
     i = end;

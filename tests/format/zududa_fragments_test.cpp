@@ -1,5 +1,5 @@
-// Keys 1, A and P: fragments between delimiters and values picked by selector
-// specs.
+// Keys 1, A and P: fragments between delimiters and values picked by
+// selectors.
 
 #include "zududa_fixture.h"
 
@@ -58,7 +58,7 @@ TEST_F(FragmentTest, FragmentsOfSelectedValues) {
       {"&uf('1?V701^a#3')", "Petrov"},         // without a letter: the value itself
       {"&uf('1?V701^a.3#3')", "Pet"},
       {"&uf('1?V701^a#9')", ""},
-      {"&uf('1?X701')", ""},                   // not a selector spec
+      {"&uf('1?X701')", ""},                   // not a selector
       {"&uf('1?V')", ""},
   });
 }

@@ -79,7 +79,7 @@ TEST_F(GlobalsTest, FirstFamily) {
       {"&uf('+1S2#3')", "a"},
       {"&uf('+1A2,2#0')", "v0\ra\rB\rb\rc"},
       {"&uf('+1Ic\rA\rb\ra\rC')", "c\rA\rb"},   // a text, duplicates dropped
-      {"&uf('+1G2,2')", "a\rB\rc"},              // a spec
+      {"&uf('+1G2,2')", "a\rB\rc"},              // a range of variables
       {"&uf('+1Vc\rA\rb\ra')", "A\ra\rb\rc"},
       {"&uf('+1T2,2')", "a\rB\rb\rc"},
       {"&uf('+1Xq')", ""},
