@@ -52,7 +52,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Format errors of the external functions: 110 an impossible date (3B, 3C, 3J),\n"
     "111 a number a key cannot work with (a day count or divisor that is no number,\n"
-    "a division by zero).\n"
+    "a division by zero, counter digits past 32 bits).\n"
     "\n"
     "Exit status: 0 done; 1 a format error in some record; 2 bad arguments or an\n"
     "unreadable file; 3 the format needs the server (REF, L, an external function\n"
