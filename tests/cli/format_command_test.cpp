@@ -8,22 +8,13 @@
 #include <unistd.h>
 
 #include "cli/cli_command.h"
+#include "cli_run.h"
 
 namespace talum {
 namespace {
 
-struct CliResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(std::vector<std::string> args, const std::string& input = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunTalum(args, {in, out, err});
-  return {status, out.str(), err.str()};
-}
+using testing::CliResult;
+using testing::RunCli;
 
 constexpr const char* kTwoRecords = "#200: ^aFirst\r\n#700: ^aIvanov\r\n*****\r\n#200: ^aSecond\n*****\n";
 
@@ -123,6 +114,7 @@ TEST_F(FormatCommandTest, BadArguments) {
       {"format", "-e", "v1", "a", "b"},
       {"format", "-e", "v1", "/nonexistent/records"},
       {"format", "-f", "/nonexistent/format"},
+      {"format", "-f", "/"},
       {"format", "--files", "/nonexistent/folder", "-e", "v1"},
       {"bogus"},
       {},
@@ -137,7 +129,7 @@ TEST_F(FormatCommandTest, BadArguments) {
   }
   const CliResult r = RunCli({"format", "-e", "v1"}, "#200: a\nnot a field\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "talum format: standard input:2: not a line of the text form (\"#tag: value\" or \"*****\")\n");
+  EXPECT_EQ(r.err, "talum format: standard input:2: not a line of the text form (\"MFN: n\", \"#tag: value\" or \"*****\")\n");
 }
 
 TEST_F(FormatCommandTest, Help) {
