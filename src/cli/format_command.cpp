@@ -263,8 +263,9 @@ int RunOffline(const Options& options, const PreparedFormat& format, CliStreams 
 
 int RunFormatCommand(std::span<const std::string> args, CliStreams streams) {
   CommandLine line;
-  const std::string error = ParseCommandLine(args, {"--db", "--files", "--mfn", "--workdir", "--libraries", "-e", "-f"},
-                                             {"--server", "--allow-programs"}, line);
+  const std::string error =
+      ParseCommandLine(args, {"--db", "--files", "--mfn", "--workdir", "--libraries", "-e", "-f"},
+                       {"--server", "--allow-programs"}, line);
   if (line.help) {
     streams.out << kHelp << kConnectionUsage;
     return kExitOk;

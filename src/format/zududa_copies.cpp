@@ -116,7 +116,8 @@ int AvailableCopies(KeyCall& k) {
     if (status == "0" && !SubfieldValue(value, 'c').empty()) {
       count = 1;
     } else if (status == "U") {
-      count = static_cast<int64_t>(StrToIntDef(SubfieldValue(value, '1'), 0)) - StrToIntDef(SubfieldValue(value, '2'), 0);
+      count = static_cast<int64_t>(StrToIntDef(SubfieldValue(value, '1'), 0)) -
+              StrToIntDef(SubfieldValue(value, '2'), 0);
     }
     if (count >= 1) counts.Add(SubfieldValue(value, 'd'), count);
   }

@@ -45,7 +45,9 @@ class GlobalStore {
   void Attach(std::vector<std::string>& list);
   const std::vector<std::string>& list() const { return *list_; }
   // The text of variable n; "" beyond the list.
-  std::string_view Get(size_t n) const { return n < list_->size() ? std::string_view((*list_)[n]) : std::string_view(); }
+  std::string_view Get(size_t n) const {
+    return n < list_->size() ? std::string_view((*list_)[n]) : std::string_view();
+  }
   // Variable n becomes the text, the list first growing up to n; false (and
   // nothing changed) past the bounds.
   bool Set(size_t n, std::string text);

@@ -39,6 +39,11 @@ bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && Utf8UpperCase(AnsiToUtf8(a)) == Utf8UpperCase(AnsiToUtf8(b));
 }
 
+// Whether both have the same last `q` characters, letter case aside.
+bool SameEnd(std::string_view a, std::string_view b, size_t q) {
+  return a.size() >= q && b.size() >= q && SameText(a.substr(a.size() - q), b.substr(b.size() - q));
+}
+
 std::optional<int64_t> Number(std::string_view text) {
   const std::optional<int32_t> n = ParseInt(text);
   if (!n) return std::nullopt;
@@ -106,15 +111,12 @@ bool Agrees(std::string_view value, std::string_view candidate, const Shape& sha
         !SameText(value.substr(0, shape.p), candidate.substr(0, shape.p))) {
       return false;
     }
-    if (shape.q > 0 && (value.size() < shape.q || candidate.size() < shape.q ||
-                        !SameText(value.substr(value.size() - shape.q), candidate.substr(candidate.size() - shape.q)))) {
-      return false;
-    }
+    if (shape.q > 0 && !SameEnd(value, candidate, shape.q)) return false;
     v = NumberAt(value, shape.p);
     c = NumberAt(candidate, shape.p);
   } else if (shape.q > 0 && shape.valid) {
-    if (value.size() <= shape.q || !IsDigit(value[value.size() - shape.q - 1]) || candidate.size() < shape.q ||
-        !SameText(value.substr(value.size() - shape.q), candidate.substr(candidate.size() - shape.q))) {
+    if (value.size() <= shape.q || !IsDigit(value[value.size() - shape.q - 1]) ||
+        !SameEnd(value, candidate, shape.q)) {
       return false;
     }
     v = Number(value.substr(0, value.size() - shape.q));

@@ -172,11 +172,9 @@ int Transliterate(KeyCall& k) {
       if ((next & 0xC0) == 0x80 && code >= 0x410 && code <= 0x44F) {
         const bool capital = code < 0x430;
         const std::string_view latin = kLatin[(code - 0x410) % 32];
-        if (capital) {
-          k.result += static_cast<char>(latin.front() >= 'a' && latin.front() <= 'z' ? latin.front() - 32 : latin.front());
-          k.result += latin.substr(1);
-        } else {
-          k.result += latin;
+        k.result += latin;
+        if (capital && latin.front() >= 'a' && latin.front() <= 'z') {
+          k.result[k.result.size() - latin.size()] = static_cast<char>(latin.front() - 32);
         }
         ++i;
         continue;

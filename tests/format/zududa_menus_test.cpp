@@ -10,7 +10,8 @@ namespace {
 class MenuKeysTest : public ZududaTest {
  protected:
   MenuKeysTest() {
-    AddAnsi("lang.mnu", "rus\r\nРусский\r\neng\r\nEnglish\r\nRUS\r\nдубль\r\nfre\r\n\r\n*****\r\nx\r\ny\r\n");
+    AddAnsi("lang.mnu",
+            "rus\r\nРусский\r\neng\r\nEnglish\r\nRUS\r\nдубль\r\nfre\r\n\r\n*****\r\nx\r\ny\r\n");
     AddAnsi("ranges.mnu", "1\r\nА\r\n2\r\nГ\r\n3\r\nЛ\r\n4\r\nТ\r\n");
     AddAnsi("codes.mnu", "61\r\nМедицина\r\n61.1\r\nx\r\n61.12\r\ny\r\n7\r\nz\r\n");
     AddAnsi("words.txt", "один\r\nдва\r\n");
@@ -77,7 +78,8 @@ TEST_F(MenuKeysTest, CodeChain) {
       {"&uf('+Lcodes.mnu|99')", "^A99"},
       {"&uf('+Lcodes.mnu')", ""},
   });
-  AddAnsi("long.mnu", "ab\r\n.\r\nabc\r\n.\r\nabcd\r\n.\r\nabcde\r\n.\r\nabcdef\r\n.\r\nabcdefg\r\n.\r\nabcdefgh\r\n.\r\n");
+  AddAnsi("long.mnu",
+          "ab\r\n.\r\nabc\r\n.\r\nabcd\r\n.\r\nabcde\r\n.\r\nabcdef\r\n.\r\nabcdefg\r\n.\r\nabcdefgh\r\n.\r\n");
   EXPECT_EQ(Run("&uf('+Llong.mnu|abcdefgh')"), "^Aabcdefg^Babcdef^Cabcde^Dabcd^Fabc^Gab");
 }
 
