@@ -137,6 +137,11 @@ TEST_F(ServiceTest, ReadWriteLockAndConflict) {
                  "cataloguer", "1"),
             (Lines{"0", "2#0"}));
   EXPECT_EQ(Send('C', "IBIS\n2\n0\n\n"), (Lines{"0", "2#0", "0#2", "200#Peace pact"}));
+  // Unregistering frees the client's locks.
+  EXPECT_EQ(Send('C', "IBIS\n1\n1\n\n", "C", "cataloguer", "1")[1], "1#64");
+  EXPECT_EQ(Send('C', "IBIS\n1\n1\n\n", "C", "cataloguer", "2"), (Lines{"-605"}));
+  EXPECT_EQ(Send('B', "cataloguer", "C", "cataloguer", "1"), (Lines{"0"}));
+  EXPECT_EQ(Send('C', "IBIS\n1\n1\n\n", "C", "cataloguer", "2")[1], "1#64");
 
   // Writing a version that is no longer the stored one is a conflict; the answer
   // carries the stored record.
