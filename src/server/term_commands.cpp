@@ -35,7 +35,7 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
   if (!count) return CodeAnswer(kCodeBadParameter);
   const int wanted = std::clamp(*count, 0, kMaxTermsPerAnswer);
   const std::string& start = request.Param(1);
-  const auto terms = database->WithStore(
+  const auto terms = database->WithReader(
       [&](Store& store) { return store.Terms(start, wanted, forward); });
   Answer answer;
   answer.AddCode(0);
@@ -66,14 +66,14 @@ Answer Service::ReadPostings(const Request& request) {
     answer.AddCode(0);
     for (const std::string_view term : terms) {
       postings.clear();
-      const int code = database->WithStore(
+      const int code = database->WithReader(
           [&](Store& store) { return TermPostings(store, term, postings); });
       if (code != 0) return CodeAnswer(code);
       answer.Add(postings.empty() ? std::string("0") : PostingLine(postings.front()));
     }
     return answer;
   }
-  const int code = database->WithStore(
+  const int code = database->WithReader(
       [&](Store& store) { return TermPostings(store, terms[0], postings); });
   if (code != 0) return CodeAnswer(code);
   answer.AddCode(static_cast<int>(postings.size()));
@@ -85,7 +85,7 @@ Answer Service::ReadPostings(const Request& request) {
   for (size_t i = begin; i < postings.size() && i - begin < limit; ++i) {
     std::string line = PostingLine(postings[i]);
     if (!format.empty()) {
-      const int read = database->WithStore(
+      const int read = database->WithReader(
           [&](Store& store) { return store.Read(postings[i].mfn, rec); });
       text.clear();
       if (read == 0) {
