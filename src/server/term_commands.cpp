@@ -43,18 +43,18 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
   return answer;
 }
 
-// I: database; first number; second number; format; term, or one term per line.
-// One term: line 0 the number of its postings, then postings MFN#tag#occ#pos from
-// number `first` (from 1) on, at most `second` of them (0: all), with "#" and the
-// formatted record behind each when a format is given. Several terms: line 0 is 0,
+// I: database; number of postings; first posting; format; term, or one term per
+// line. One term: line 0 the number of its postings, then at most that many
+// postings (0: all) MFN#tag#occ#pos from the first posting (counted from 1; 0 reads
+// as 1) on, with "#" and the formatted record behind each when a format is given. Several terms: line 0 is 0,
 // then one line per term holding its first posting ("0" when it has none).
 // A term ending in "$" stands for every term it begins.
 Answer Service::ReadPostings(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
-  const auto first = ParseInt(request.Param(1));
-  const auto second = ParseInt(request.Param(2));
-  if (!first || !second) return CodeAnswer(kCodeBadParameter);
+  const auto count = ParseInt(request.Param(1));
+  const auto first = ParseInt(request.Param(2));
+  if (!count || !first) return CodeAnswer(kCodeBadParameter);
   const std::string& format = request.Param(3);
   std::vector<std::string_view> terms;
   for (size_t i = 4; i < request.params.size(); ++i) terms.push_back(request.params[i]);
@@ -78,8 +78,8 @@ Answer Service::ReadPostings(const Request& request) {
   if (code != 0) return CodeAnswer(code);
   answer.AddCode(static_cast<int>(postings.size()));
   const size_t begin = static_cast<size_t>(std::max(*first, 1) - 1);
-  const size_t limit = *second <= 0 ? kMaxPostingsPerAnswer
-                                    : std::min(*second, kMaxPostingsPerAnswer);
+  const size_t limit = *count <= 0 ? kMaxPostingsPerAnswer
+                                   : std::min(*count, kMaxPostingsPerAnswer);
   std::string text;
   AnswerList rec;
   for (size_t i = begin; i < postings.size() && i - begin < limit; ++i) {

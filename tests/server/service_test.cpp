@@ -165,8 +165,10 @@ TEST_F(ServiceTest, DictionaryAndPostings) {
             (Lines{"0", "1#T=WARTIME DIARY", "1#T=WAR AND PEACE"}));
   EXPECT_EQ(Send('H', "IBIS\nK=A\nx"), (Lines{"-1"}));
 
-  EXPECT_EQ(Send('I', "IBIS\n1\n0\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
-  EXPECT_EQ(Send('I', "IBIS\n2\n1\n\nK=PEACE"), (Lines{"2", "2#200#1#1"}));
+  // Number of postings (0: all), then the first posting.
+  EXPECT_EQ(Send('I', "IBIS\n0\n1\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
+  EXPECT_EQ(Send('I', "IBIS\n0\n0\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
+  EXPECT_EQ(Send('I', "IBIS\n1\n2\n\nK=PEACE"), (Lines{"2", "2#200#1#1"}));
   EXPECT_EQ(Send('I', "IBIS\n1\n1\nBRIEF\nK=TREATY"), (Lines{"1", "2#200#1#2#Peace treaty\x1F\x1E"}));
   EXPECT_EQ(Send('I', "IBIS\n0\n0\n\nK=WAR\nK=NONE\nK=DIARY"),
             (Lines{"0", "1#200#1#1", "0", "3#200#1#2"}));
