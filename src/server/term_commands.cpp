@@ -25,7 +25,8 @@ int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out)
 
 }  // namespace
 
-// H / P: database; start term; count; [format]. Answers 0 and "count#term" lines.
+// H / P: database; start term; count (0: as many as an answer holds); [format].
+// Answers 0 and "count#term" lines.
 // The start term is used as sent (a start of bytes 255 reads the last terms
 // backward). A format is not applied to terms.
 Answer Service::ReadTerms(const Request& request, bool forward) {
@@ -33,7 +34,8 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto count = ParseInt(request.Param(2));
   if (!count) return CodeAnswer(kCodeBadParameter);
-  const int wanted = std::clamp(*count, 0, kMaxTermsPerAnswer);
+  // A count of 0 or less asks for as many as one answer holds.
+  const int wanted = *count <= 0 ? kMaxTermsPerAnswer : std::min(*count, kMaxTermsPerAnswer);
   const std::string& start = request.Param(1);
   const auto terms = database->WithReader(
       [&](Store& store) { return store.Terms(start, wanted, forward); });

@@ -164,6 +164,8 @@ TEST_F(ServiceTest, DictionaryAndPostings) {
   EXPECT_EQ(Send('P', "IBIS\n" + std::string(255, '\xFF') + "\n2"),
             (Lines{"0", "1#T=WARTIME DIARY", "1#T=WAR AND PEACE"}));
   EXPECT_EQ(Send('H', "IBIS\nK=A\nx"), (Lines{"-1"}));
+  EXPECT_EQ(Send('H', "IBIS\nT=\n0"),
+            (Lines{"0", "1#T=PEACE TREATY", "1#T=WAR AND PEACE", "1#T=WARTIME DIARY"}));
 
   // Number of postings (0: all), then the first posting.
   EXPECT_EQ(Send('I', "IBIS\n0\n1\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
