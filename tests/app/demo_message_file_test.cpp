@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/message_catalogue.h"
+#include "app/message_numbers.h"
 
 namespace talum {
 namespace {
@@ -53,6 +54,13 @@ TEST_F(DemoMessageFileTest, EveryUsedMessageHasText) {
   for (int n : kUsedMessages) {
     const std::string& text = catalogue_->Message(n);
     EXPECT_NE(text.find_first_not_of(' '), std::string::npos) << "message " << n << " is empty";
+  }
+}
+
+TEST_F(DemoMessageFileTest, EveryMessageOfTheStartUpAndTheMainWindowHasText) {
+  ASSERT_NE(catalogue_, nullptr);
+  for (int n : msg::kAll) {
+    EXPECT_NE(catalogue_->Message(n).find_first_not_of(' '), std::string::npos) << "message " << n;
   }
 }
 
