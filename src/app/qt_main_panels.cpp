@@ -17,8 +17,11 @@
 namespace talum {
 namespace {
 
-QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& headers, const FontSettings& fonts,
-                   int row_height) {
+// A grid titled with catalogue messages (0 for an untitled column).
+QTableWidget* Grid(QWidget* parent, const char* name, std::initializer_list<int> titles,
+                   const MessageCatalogue& catalogue, const FontSettings& fonts, int row_height) {
+  QStringList headers;
+  for (int message : titles) headers << (message > 0 ? QString::fromStdString(catalogue.Message(message)) : "");
   auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
   grid->setObjectName(name);
   grid->setHorizontalHeaderLabels(headers);
@@ -43,7 +46,8 @@ QVBoxLayout* Column(QWidget* panel) {
 
 }  // namespace
 
-MainPanels BuildMainPanels(QWidget* parent, const FontSettings& fonts, int term_rows) {
+MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, const FontSettings& fonts,
+                           int term_rows) {
   MainPanels p;
   p.MainSplitter = new QSplitter(Qt::Vertical, parent);
   p.MainSplitter->setObjectName("MainSplitter");
@@ -66,10 +70,10 @@ MainPanels BuildMainPanels(QWidget* parent, const FontSettings& fonts, int term_
   p.DictionKeyEdit->setFont(key_font);
   key_row->addWidget(p.DictionKeyEdit);
   dictionary->addLayout(key_row);
-  p.DictionStringGrid = Grid(p.DictionPage, "DictionStringGrid", {"@175", "@176", "@177"}, fonts,
+  p.DictionStringGrid = Grid(p.DictionPage, "DictionStringGrid", {175, 176, 177}, catalogue, fonts,
                              fonts.GridRowHeight());
   p.DictionStringGrid->setColumnWidth(0, fonts.Columns(5));
-  p.DictionStringGrid->setColumnWidth(1, fonts.Columns(20));
+  p.DictionStringGrid->setColumnWidth(1, fonts.Columns(12));
   dictionary->addWidget(p.DictionStringGrid);
   auto* pages = new QHBoxLayout;
   for (const char* caption : {"@10", "@13"}) {
@@ -84,7 +88,7 @@ MainPanels BuildMainPanels(QWidget* parent, const FontSettings& fonts, int term_
   p.QueryArea = new QWidget(p.UpperSplitter);
   p.QueryArea->setObjectName("QueryArea");
   QVBoxLayout* query = Column(p.QueryArea);
-  p.TermGrid = Grid(p.QueryArea, "TermGrid", {"@180"}, fonts, fonts.TermGridRowHeight());
+  p.TermGrid = Grid(p.QueryArea, "TermGrid", {180}, catalogue, fonts, fonts.TermGridRowHeight());
   p.TermGrid->setRowCount(std::max(0, term_rows - 1));
   query->addWidget(p.TermGrid);
   auto* run_row = new QHBoxLayout;
@@ -108,7 +112,7 @@ MainPanels BuildMainPanels(QWidget* parent, const FontSettings& fonts, int term_
   p.SortComboBox->setObjectName("SortComboBox");
   sort_row->addWidget(p.SortComboBox, 1);
   brief->addLayout(sort_row);
-  p.BriefGrid = Grid(p.BriefPanel, "BriefGrid", {"", "@195"}, fonts, fonts.GridRowHeight());
+  p.BriefGrid = Grid(p.BriefPanel, "BriefGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
   p.BriefGrid->setColumnWidth(0, fonts.Columns(3));
   brief->addWidget(p.BriefGrid);
 
@@ -118,19 +122,16 @@ MainPanels BuildMainPanels(QWidget* parent, const FontSettings& fonts, int term_
   p.FullRecordView = new QTextBrowser;
   p.FullRecordView->setObjectName("FullRecordView");
   p.DisplayPageControl->addTab(p.FullRecordView, "@71");
-  p.RelationGrid = Grid(nullptr, "RelationGrid", {"", "@195"}, fonts, fonts.GridRowHeight());
+  p.RelationGrid = Grid(nullptr, "RelationGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
   p.DisplayPageControl->addTab(p.RelationGrid, "@760");
   return p;
 }
 
-void ApplyDefaultPanelSizes(const MainPanels& panels) {
+void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window) {
   using Sizes = DefaultLayoutSizes;
-  const int height = std::max(panels.MainSplitter->height(), Sizes::kUpperPanelHeight * 2);
-  panels.MainSplitter->setSizes({Sizes::kUpperPanelHeight, height - Sizes::kUpperPanelHeight});
-  const int upper = std::max(panels.UpperSplitter->width(), Sizes::kQueryAreaWidth * 2);
-  panels.UpperSplitter->setSizes({upper - Sizes::kQueryAreaWidth, Sizes::kQueryAreaWidth});
-  const int lower = std::max(panels.LowerSplitter->width(), Sizes::kDisplayAreaWidth * 2);
-  panels.LowerSplitter->setSizes({lower - Sizes::kDisplayAreaWidth, Sizes::kDisplayAreaWidth});
+  panels.MainSplitter->setSizes({Sizes::kUpperPanelHeight, std::max(1, window.height() - Sizes::kUpperPanelHeight)});
+  panels.UpperSplitter->setSizes({std::max(1, window.width() - Sizes::kQueryAreaWidth), Sizes::kQueryAreaWidth});
+  panels.LowerSplitter->setSizes({std::max(1, window.width() - Sizes::kDisplayAreaWidth), Sizes::kDisplayAreaWidth});
 }
 
 }  // namespace talum

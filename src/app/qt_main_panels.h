@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/font_settings.h"
+#include "app/message_catalogue.h"
 
 class QLineEdit;
 class QPushButton;
@@ -39,10 +40,13 @@ struct MainPanels {
 };
 
 // Builds the panels into `parent` with "@N" captions (the window localises
-// them) and grid sizes from the base font size; `term_rows` is MAXTERMS.
-MainPanels BuildMainPanels(QWidget* parent, const FontSettings& fonts, int term_rows);
+// them), grid titles from the catalogue and grid sizes from the base font
+// size; `term_rows` is MAXTERMS.
+MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, const FontSettings& fonts,
+                           int term_rows);
 
-// The default sizes: upper panel height, query area and display area widths.
-void ApplyDefaultPanelSizes(const MainPanels& panels);
+// The default sizes in a window of size `window`: upper panel height, query
+// area and display area widths.
+void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window);
 
 }  // namespace talum

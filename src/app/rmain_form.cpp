@@ -64,7 +64,7 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   const FontSettings& fonts = workstation_.files().fonts;
   BuildMenu();
   BuildToolBars();
-  panels_ = BuildMainPanels(this, fonts, Read(workstation_.profile(), profile::kMaxTerms));
+  panels_ = BuildMainPanels(this, workstation_.catalogue(), fonts, Read(workstation_.profile(), profile::kMaxTerms));
   setCentralWidget(panels_.MainSplitter);
   BuildStatusBar();
 
@@ -254,7 +254,7 @@ void TRmainForm::ApplyDefaultLayout() {
     if (tick->isCheckable()) tick->setChecked(true);
   setWindowState(windowState() & ~Qt::WindowMaximized);
   resize(Sizes::kWindowWidth, Sizes::kWindowHeight);
-  ApplyDefaultPanelSizes(panels_);
+  ApplyDefaultPanelSizes(panels_, size());
   const QScreen* shown_on = screen();
   if (workstation_.config().scalable && shown_on && size() != shown_on->availableSize())
     setWindowState(windowState() | Qt::WindowMaximized);

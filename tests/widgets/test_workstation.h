@@ -13,10 +13,12 @@ inline MessageCatalogue DemoCatalogue() {
   return catalogue ? std::move(*catalogue) : MessageCatalogue();
 }
 
+// `working_directory` ends with "/" (the work folder of the profile lies under it).
 inline StartupFiles TestStartupFiles(const std::string& port, const std::string& user = "reader",
-                                     const std::string& password = "reader") {
+                                     const std::string& password = "reader",
+                                     const std::string& working_directory = TALUM_BINARY_DIR "/") {
   StartupFiles files;
-  files.working_directory = TALUM_BINARY_DIR "/";
+  files.working_directory = working_directory;
   files.catalogue = DemoCatalogue();
   files.catalogue_found = true;
   files.config = ReadLocalConfig(files.local);
@@ -24,6 +26,7 @@ inline StartupFiles TestStartupFiles(const std::string& port, const std::string&
   files.config.server_port = port;
   files.config.user_name = user;
   files.config.user_password = password;
+  files.config.font_name = "DejaVu Sans";
   files.fonts = ReadFontSettings(files.config);
   return files;
 }
