@@ -4,6 +4,7 @@
 
 #include "records/code_page.h"
 #include "records/numbers.h"
+#include "records/term_match.h"
 
 namespace talum {
 namespace {
@@ -23,11 +24,6 @@ size_t SkipDigits(std::string_view text, size_t from) {
 std::string_view TrimLeft(std::string_view text) {
   const size_t begin = text.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string_view() : text.substr(begin);
-}
-
-std::string_view TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 // The shape of one side of a range: "A" when it begins with a non-digit, then "9"
