@@ -11,7 +11,6 @@
 // app/main_window_layout.h, app/inactivity_reset.h); it only wires widgets.
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 
 #include <bitset>

@@ -170,8 +170,9 @@ TEST_F(MainWindowTest, StartSequenceLogsInFetchesTheStartFilesAndOpensTheFirstDa
   // Captions from the catalogue everywhere; the configured face.
   EXPECT_EQ(UnlocalisedTexts(main_.get()), std::vector<std::string>{});
   EXPECT_EQ(main_->panels().DictionStringGrid->horizontalHeaderItem(1)->text().toStdString(),
-            Message(msg::kTermColumn));
-  EXPECT_EQ(main_->toolBar(ToolBarId::kDatabase)->windowTitle().toStdString(), Message(msg::kDatabaseBar));
+            Message(176)) << "the term column";
+  EXPECT_EQ(main_->toolBar(ToolBarId::kDatabase)->windowTitle().toStdString(), Message(977))
+      << "a floated database bar";
   EXPECT_EQ(main_->font().family(), ResolveFontFace("DejaVu Sans"));
 
   // The picture of the window after start-up.
