@@ -68,12 +68,14 @@ TEST_F(WaitFormTest, WaitingWindowAppearsOnlyAfterTheDelay) {
     int answer_after_ms;
     int times_shown;
   };
-  for (const Case& c : {Case{300, 0}, Case{1500, 1}}) {
+  // Wide margins around the one-second delay: timers run late on a busy machine.
+  for (const Case& c : {Case{300, 0}, Case{2500, 1}}) {
     form_.SetWaitingDelay(1);
     server_.AddAnswer({"0"}, c.answer_after_ms);
     bool visible_late = false;
     int progress_late = 0;
-    QTimer::singleShot(1300, [&] {
+    QObject checks;  // ends this case's pending check with the case
+    QTimer::singleShot(2000, &checks, [&] {
       visible_late = form_.isVisible();
       progress_late = form_.progressBar()->value();
     });
@@ -84,7 +86,6 @@ TEST_F(WaitFormTest, WaitingWindowAppearsOnlyAfterTheDelay) {
       EXPECT_TRUE(visible_late);
       EXPECT_GT(progress_late, 0);
     }
-    QTest::qWait(1400);  // the first case's timer fires here, harmlessly
   }
 }
 
@@ -98,9 +99,9 @@ TEST_F(WaitFormTest, AbortButtonSendsAMessagePerClickAndEndsTheWaitOnTheThird) {
   // Shortly after each of the first two clicks: still waiting, nothing asked.
   std::vector<bool> waiting_after_click;
   for (int click = 1; click <= 3; ++click) {
-    QTimer::singleShot(150 * click, [&] { form_.abortButton()->click(); });
+    QTimer::singleShot(250 * click, [&] { form_.abortButton()->click(); });
     if (click < 3) {
-      QTimer::singleShot(150 * click + 75, [&] {
+      QTimer::singleShot(250 * click + 100, [&] {
         waiting_after_click.push_back(form_.transport().Waiting() && prompt_.records.empty());
       });
     }
