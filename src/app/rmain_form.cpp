@@ -107,23 +107,27 @@ QAction* TRmainForm::menuItem(const std::string& name) const {
 void TRmainForm::BuildMenu() {
   QMenu* top = nullptr;
   QMenu* submenu = nullptr;
-  for (const MenuItemSpec& spec : kMainMenu) {
+  const std::span<const MenuItemSpec> menu(kMainMenu);
+  for (size_t i = 0; i < menu.size(); ++i) {
+    const MenuItemSpec& spec = menu[i];
     const QString caption = QString::fromUtf8(spec.caption.data(), static_cast<qsizetype>(spec.caption.size()));
     const QString name = QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
     if (spec.level == 1) {
       top = new QMenu(caption, this);
       top->setObjectName(name);
-      submenu = nullptr;
       continue;
     }
-    QMenu* into = spec.level == 3 && submenu ? submenu : top;
+    QMenu* into = spec.level == 3 ? submenu : top;
     if (spec.name.empty()) {
       into->addSeparator();
-      continue;
+    } else if (spec.level == 2 && i + 1 < menu.size() && menu[i + 1].level == 3) {
+      submenu = top->addMenu(caption);  // a level-2 item with items of its own
+      submenu->setObjectName(name);
+    } else {
+      QAction* action = into->addAction(caption);
+      action->setObjectName(name);
+      menu_items_[std::string(spec.name)] = action;
     }
-    QAction* action = into->addAction(caption);
-    action->setObjectName(name);
-    menu_items_[std::string(spec.name)] = action;
   }
   leaf_items_ = LeafMenuItems(kMainMenu);
 
