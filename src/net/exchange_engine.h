@@ -47,6 +47,7 @@ class ExchangeEngine {
   void SetEventLoopTransport(Transport* transport) { event_loop_ = transport; }
   // On: the blocking transport is used (when an event-loop transport is set).
   void SetBlockingMode(bool on) { blocking_mode_ = on; }
+  bool BlockingMode() const { return blocking_mode_; }
   // Gateway mode: requests go as HTTP POST to `path`, answers are unwrapped.
   void SetGateway(bool on, std::string_view path);
   void SetObserver(ExchangeObserver* observer) { observer_ = observer; }

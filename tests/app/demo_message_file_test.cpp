@@ -2,9 +2,14 @@
 // every message number the workstation's windows and messages use.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/message_catalogue.h"
+#include "app/message_numbers.h"
 
 namespace talum {
 namespace {
@@ -54,6 +59,41 @@ TEST_F(DemoMessageFileTest, EveryUsedMessageHasText) {
     const std::string& text = catalogue_->Message(n);
     EXPECT_NE(text.find_first_not_of(' '), std::string::npos) << "message " << n << " is empty";
   }
+}
+
+TEST_F(DemoMessageFileTest, EveryMessageOfTheStartUpAndTheMainWindowHasText) {
+  ASSERT_NE(catalogue_, nullptr);
+  for (int n : msg::kAll) {
+    EXPECT_NE(catalogue_->Message(n).find_first_not_of(' '), std::string::npos) << "message " << n;
+  }
+}
+
+// Every "@N" caption written in the workstation's window code names a message
+// with text (N = 0 is no reference).
+TEST_F(DemoMessageFileTest, EveryCaptionReferenceInTheWindowCodeHasText) {
+  ASSERT_NE(catalogue_, nullptr);
+  namespace fs = std::filesystem;
+  const std::regex reference("\"@([0-9]+)\"");
+  int references = 0;
+  for (const char* folder : {"app", "widgets", "search", "reader", "output", "web"}) {
+    const fs::path path = fs::path(TALUM_SOURCE_DIR) / "src" / folder;
+    if (!fs::exists(path)) continue;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path)) {
+      if (entry.path().extension() != ".cpp") continue;
+      std::ifstream file(entry.path());
+      std::stringstream text;
+      text << file.rdbuf();
+      const std::string source = text.str();
+      for (std::sregex_iterator it(source.begin(), source.end(), reference), end; it != end; ++it) {
+        const int n = std::stoi((*it)[1]);
+        if (n == 0) continue;
+        ++references;
+        EXPECT_NE(catalogue_->Message(n).find_first_not_of(' '), std::string::npos)
+            << entry.path().filename() << ": message " << n;
+      }
+    }
+  }
+  EXPECT_GT(references, 20);
 }
 
 TEST_F(DemoMessageFileTest, FileIsWindows1251WithMessageNOnLineNPlusOne) {

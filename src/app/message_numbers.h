@@ -1,0 +1,33 @@
+#pragma once
+// The catalogue messages the start-up, the connection dialog, the main window
+// shell and the database opening show from code. Captions written into
+// windows as "@N" are replaced by the localisation pass and are not listed.
+
+namespace talum::msg {
+
+inline constexpr int kElectronicCatalogue = 3;   // first part of the main window's caption
+inline constexpr int kNoSorting = 43;            // first item of the sort selector
+inline constexpr int kAttention = 138;           // caption of notices and log-in errors
+inline constexpr int kDatabaseListMissing = 139;
+inline constexpr int kErrorCaption = 140;
+inline constexpr int kNoDatabases = 141;
+inline constexpr int kTryAgain = 143;
+inline constexpr int kRecordCount = 219;
+inline constexpr int kProgramName = 241;
+inline constexpr int kDatabaseShort = 243;
+inline constexpr int kFormatPerRecord = 305;
+inline constexpr int kUserUnknown = 944;
+inline constexpr int kConnectCaption = 987;
+inline constexpr int kAccessDenied = 1013;
+inline constexpr int kClientLimit = 1237;
+inline constexpr int kRegistrationFailed = 1238;
+
+// Every number above, for the check that the message file has them all.
+inline constexpr int kAll[] = {
+    kElectronicCatalogue, kNoSorting,    kAttention,     kDatabaseListMissing, kErrorCaption,
+    kNoDatabases,         kTryAgain,     kRecordCount,   kProgramName,         kDatabaseShort,
+    kFormatPerRecord,     kUserUnknown,  kConnectCaption, kAccessDenied,       kClientLimit,
+    kRegistrationFailed,
+};
+
+}  // namespace talum::msg

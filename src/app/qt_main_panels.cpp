@@ -1,0 +1,137 @@
+#include "app/qt_main_panels.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/main_window_layout.h"
+#include "widgets/qt_selector_combo_box.h"
+
+namespace talum {
+namespace {
+
+// A grid titled with catalogue messages (0 for an untitled column).
+QTableWidget* Grid(QWidget* parent, const char* name, std::initializer_list<int> titles,
+                   const MessageCatalogue& catalogue, const FontSettings& fonts, int row_height) {
+  QStringList headers;
+  for (int message : titles) headers << (message > 0 ? QString::fromStdString(catalogue.Message(message)) : "");
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  grid->setObjectName(name);
+  grid->setHorizontalHeaderLabels(headers);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(row_height);
+  grid->horizontalHeader()->setDefaultSectionSize(fonts.Columns(2));
+  grid->horizontalHeader()->setStretchLastSection(true);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont font = grid->font();
+  font.setPointSize(fonts.base_size);
+  grid->setFont(font);
+  return grid;
+}
+
+QVBoxLayout* Column(QWidget* panel) {
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  return layout;
+}
+
+}  // namespace
+
+MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, const FontSettings& fonts,
+                           int term_rows) {
+  MainPanels p;
+  p.MainSplitter = new QSplitter(Qt::Vertical, parent);
+  p.MainSplitter->setObjectName("MainSplitter");
+  p.UpperSplitter = new QSplitter(Qt::Horizontal, p.MainSplitter);
+  p.UpperSplitter->setObjectName("UpperPanel");
+  p.LowerSplitter = new QSplitter(Qt::Horizontal, p.MainSplitter);
+  p.LowerSplitter->setObjectName("LowerPanel");
+
+  // Dictionary page: key field, the terms with their counts, page buttons.
+  p.DictionPage = new QWidget(p.UpperSplitter);
+  p.DictionPage->setObjectName("DictionPage");
+  QVBoxLayout* dictionary = Column(p.DictionPage);
+  auto* key_row = new QHBoxLayout;
+  key_row->addWidget(new QLabel("@15", p.DictionPage));
+  p.DictionKeyEdit = new QLineEdit(p.DictionPage);
+  p.DictionKeyEdit->setObjectName("DictionKeyEdit");
+  p.DictionKeyEdit->setToolTip("@382");
+  QFont key_font = p.DictionKeyEdit->font();
+  key_font.setPointSize(fonts.base_size);
+  p.DictionKeyEdit->setFont(key_font);
+  key_row->addWidget(p.DictionKeyEdit);
+  dictionary->addLayout(key_row);
+  p.DictionStringGrid = Grid(p.DictionPage, "DictionStringGrid", {175, 176, 177}, catalogue, fonts,
+                             fonts.GridRowHeight());
+  p.DictionStringGrid->setColumnWidth(0, fonts.Columns(5));
+  p.DictionStringGrid->setColumnWidth(1, fonts.Columns(12));
+  dictionary->addWidget(p.DictionStringGrid);
+  auto* pages = new QHBoxLayout;
+  for (const char* caption : {"@10", "@13"}) {
+    auto* button = new QPushButton(caption, p.DictionPage);
+    button->setEnabled(false);
+    pages->addWidget(button);
+  }
+  pages->addStretch();
+  dictionary->addLayout(pages);
+
+  // Query area: the term grid, the qualifier selector and the search button.
+  p.QueryArea = new QWidget(p.UpperSplitter);
+  p.QueryArea->setObjectName("QueryArea");
+  QVBoxLayout* query = Column(p.QueryArea);
+  p.TermGrid = Grid(p.QueryArea, "TermGrid", {180}, catalogue, fonts, fonts.TermGridRowHeight());
+  p.TermGrid->setRowCount(std::max(0, term_rows - 1));
+  query->addWidget(p.TermGrid);
+  auto* run_row = new QHBoxLayout;
+  p.CvalifComboBox = new TSelectorComboBox(p.QueryArea);
+  p.CvalifComboBox->setObjectName("CvalifComboBox");
+  p.CvalifComboBox->setEnabled(false);
+  run_row->addWidget(p.CvalifComboBox, 1);
+  p.RunQueryBitBtn = new QPushButton("@47", p.QueryArea);
+  p.RunQueryBitBtn->setObjectName("RunQueryBitBtn");
+  p.RunQueryBitBtn->setEnabled(false);
+  run_row->addWidget(p.RunQueryBitBtn);
+  query->addLayout(run_row);
+
+  // Brief list: the sort selector above the list of hits.
+  p.BriefPanel = new QWidget(p.LowerSplitter);
+  p.BriefPanel->setObjectName("BriefPanel");
+  QVBoxLayout* brief = Column(p.BriefPanel);
+  auto* sort_row = new QHBoxLayout;
+  sort_row->addWidget(new QLabel("@326", p.BriefPanel));
+  p.SortComboBox = new TSelectorComboBox(p.BriefPanel);
+  p.SortComboBox->setObjectName("SortComboBox");
+  sort_row->addWidget(p.SortComboBox, 1);
+  brief->addLayout(sort_row);
+  p.BriefGrid = Grid(p.BriefPanel, "BriefGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
+  p.BriefGrid->setColumnWidth(0, fonts.Columns(3));
+  brief->addWidget(p.BriefGrid);
+
+  // Display area: the full record and the relations.
+  p.DisplayPageControl = new QTabWidget(p.LowerSplitter);
+  p.DisplayPageControl->setObjectName("DisplayPageControl");
+  p.FullRecordView = new QTextBrowser;
+  p.FullRecordView->setObjectName("FullRecordView");
+  p.DisplayPageControl->addTab(p.FullRecordView, "@71");
+  p.RelationGrid = Grid(nullptr, "RelationGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
+  p.DisplayPageControl->addTab(p.RelationGrid, "@760");
+  return p;
+}
+
+void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window) {
+  using Sizes = DefaultLayoutSizes;
+  panels.MainSplitter->setSizes({Sizes::kUpperPanelHeight, std::max(1, window.height() - Sizes::kUpperPanelHeight)});
+  panels.UpperSplitter->setSizes({std::max(1, window.width() - Sizes::kQueryAreaWidth), Sizes::kQueryAreaWidth});
+  panels.LowerSplitter->setSizes({std::max(1, window.width() - Sizes::kDisplayAreaWidth), Sizes::kDisplayAreaWidth});
+}
+
+}  // namespace talum

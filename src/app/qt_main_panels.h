@@ -1,0 +1,52 @@
+#pragma once
+// The panels of the main window below its tool bars: the dictionary page and
+// the query area above, the brief list and the display area below, each in a
+// splitter so the reader can resize them. The dictionary, query and brief-list
+// panels are laid out here and filled by the search windows' code.
+
+#include <QWidget>
+
+#include "app/font_settings.h"
+#include "app/message_catalogue.h"
+
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTextBrowser;
+
+namespace talum {
+
+class TSelectorComboBox;
+
+struct MainPanels {
+  QSplitter* MainSplitter;       // upper panel above, lower panel below
+  QSplitter* UpperSplitter;      // dictionary page | query area
+  QSplitter* LowerSplitter;      // brief list | display area
+  QWidget* DictionPage;
+  QLineEdit* DictionKeyEdit;
+  QTableWidget* DictionStringGrid;
+  QWidget* QueryArea;
+  QTableWidget* TermGrid;
+  TSelectorComboBox* CvalifComboBox;  // keyword qualifiers
+  QPushButton* RunQueryBitBtn;
+  QWidget* BriefPanel;
+  TSelectorComboBox* SortComboBox;
+  QTableWidget* BriefGrid;
+  QTabWidget* DisplayPageControl;     // full record (page 0), relations (page 1)
+  QTextBrowser* FullRecordView;
+  QTableWidget* RelationGrid;
+};
+
+// Builds the panels into `parent` with "@N" captions (the window localises
+// them), grid titles from the catalogue and grid sizes from the base font
+// size; `term_rows` is MAXTERMS.
+MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, const FontSettings& fonts,
+                           int term_rows);
+
+// The default sizes in a window of size `window`: upper panel height, query
+// area and display area widths.
+void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window);
+
+}  // namespace talum

@@ -1,0 +1,562 @@
+#include "app/rmain_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+#include "app/connect_form.h"
+#include "app/connect_rules.h"
+#include "app/inactivity_reset.h"
+#include "app/label_form.h"
+#include "app/message_numbers.h"
+#include "app/profile_keys.h"
+#include "app/qt_idle_monitor.h"
+#include "app/qt_status_clock_panel.h"
+#include "app/qt_window_passes.h"
+#include "app/wait_form.h"
+#include "app/work_folder.h"
+#include "net/session.h"
+#include "widgets/qt_selector_combo_box.h"
+#include "widgets/unicode_form.h"
+
+namespace talum {
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int Modifiers(Qt::KeyboardModifiers modifiers) {
+  int result = 0;
+  if (modifiers & Qt::ShiftModifier) result |= kShiftModifier;
+  if (modifiers & Qt::ControlModifier) result |= kControlModifier;
+  if (modifiers & Qt::AltModifier) result |= kAltModifier;
+  return result;
+}
+
+QString ShortcutText(Shortcut shortcut) {
+  const char32_t key = shortcut.key;
+  return "Alt+" + QString::fromUcs4(&key, 1);
+}
+
+}  // namespace
+
+TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
+    : QMainWindow(parent), workstation_(workstation), opener_(workstation) {
+  setObjectName("RmainForm");
+  const FontSettings& fonts = workstation_.files().fonts;
+  BuildMenu();
+  BuildToolBars();
+  panels_ = BuildMainPanels(this, workstation_.catalogue(), fonts, Read(workstation_.profile(), profile::kMaxTerms));
+  setCentralWidget(panels_.MainSplitter);
+  BuildStatusBar();
+
+  LocaliseWindow(this, workstation_.catalogue());
+  setWindowTitle(Text(workstation_.Message(msg::kElectronicCatalogue) + " - " +
+                      workstation_.Message(msg::kProgramName)));
+  const QString face = ResolveFontFace(Text(fonts.face));
+  ApplyFontFace(this, face);
+  QFont hint_font = QToolTip::font();
+  hint_font.setFamily(face);
+  QToolTip::setFont(hint_font);
+  QFont menu_font = QApplication::font("QMenu");
+  menu_font.setFamily(face);
+  QApplication::setFont(menu_font, "QMenu");
+  QFont status_font = statusBar()->font();
+  status_font.setPointSize(8);
+  statusBar()->setFont(status_font);
+  for (QWidget* child : statusBar()->findChildren<QWidget*>()) child->setFont(status_font);
+
+  ApplyDefaultLayout();
+  panels_.DisplayPageControl->setCurrentIndex(0);
+
+  idle_monitor_ = new IdleMonitor(this);
+  qApp->installEventFilter(this);
+  InactivityTimer.setInterval(1000);
+  connect(&InactivityTimer, &QTimer::timeout, this, &TRmainForm::InactivityTimerTimer);
+  StartTimer.setSingleShot(true);
+  StartTimer.setInterval(10);
+  connect(&StartTimer, &QTimer::timeout, this, &TRmainForm::StartTimerTimer);
+  StartTimer.start();
+}
+
+TRmainForm::~TRmainForm() { qApp->removeEventFilter(this); }
+
+QAction* TRmainForm::menuItem(const std::string& name) const {
+  const auto found = menu_items_.find(name);
+  return found == menu_items_.end() ? nullptr : found->second;
+}
+
+void TRmainForm::BuildMenu() {
+  QMenu* top = nullptr;
+  QMenu* submenu = nullptr;
+  const std::span<const MenuItemSpec> menu(kMainMenu);
+  for (size_t i = 0; i < menu.size(); ++i) {
+    const MenuItemSpec& spec = menu[i];
+    const QString caption = QString::fromUtf8(spec.caption.data(), static_cast<qsizetype>(spec.caption.size()));
+    const QString name = QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
+    if (spec.level == 1) {
+      top = new QMenu(caption, this);
+      top->setObjectName(name);
+      continue;
+    }
+    QMenu* into = spec.level == 3 ? submenu : top;
+    if (spec.name.empty()) {
+      into->addSeparator();
+    } else if (spec.level == 2 && i + 1 < menu.size() && menu[i + 1].level == 3) {
+      submenu = top->addMenu(caption);  // a level-2 item with items of its own
+      submenu->setObjectName(name);
+    } else {
+      QAction* action = into->addAction(caption);
+      action->setObjectName(name);
+      menu_items_[std::string(spec.name)] = action;
+    }
+  }
+  leaf_items_ = LeafMenuItems(kMainMenu);
+
+  connect(menuItem("DBOpenMainMenuItem"), &QAction::triggered, this, &TRmainForm::DBOpenMainMenuItemClick);
+  connect(menuItem("ExitMainMenuItem"), &QAction::triggered, this, &QWidget::close);
+  connect(menuItem("SearchKindMainMenuItem"), &QAction::triggered, this,
+          &TRmainForm::SearchKindMainMenuItemClick);
+  connect(menuItem("DisplayFullRecordMainMenuItem"), &QAction::triggered, this,
+          [this] { panels_.DisplayPageControl->setCurrentIndex(0); });
+  connect(menuItem("RelationsMainMenuItem"), &QAction::triggered, this,
+          [this] { panels_.DisplayPageControl->setCurrentIndex(1); });
+  connect(menuItem("ToolBarsMainMenuItem"), &QAction::triggered, this, &TRmainForm::ToolBarsMainMenuItemClick);
+  connect(menuItem("UnicodeMainMenuItem"), &QAction::triggered, this, [this] {
+    if (!companions_.unicode) return;
+    companions_.unicode->SetTarget(QApplication::focusWidget());
+    companions_.unicode->show();
+  });
+  connect(menuItem("HelpContentsMainMenuItem"), &QAction::triggered, this,
+          &TRmainForm::HelpContentsMainMenuItemClick);
+  connect(menuItem("HelpOnControlMainMenuItem"), &QAction::triggered, this,
+          &TRmainForm::HelpContentsMainMenuItemClick);
+  connect(menuItem("AboutMainMenuItem"), &QAction::triggered, this, [this] {
+    if (companions_.splash) companions_.splash->ShowAbout();
+  });
+}
+
+void TRmainForm::BuildToolBars() {
+  auto make_bar = [this](ToolBarId id, const char* name, const char* title) {
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(name);
+    tool_bars_[id] = bar;
+    return bar;
+  };
+  // The menu is reached through this bar: one button per top-level menu.
+  QToolBar* menu_bar = make_bar(ToolBarId::kMenu, "MenuToolBar", "");
+  for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+    auto* button = new QToolButton(menu_bar);
+    button->setObjectName(menu->objectName() + "Button");
+    button->setText(menu->title());
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    menu_bar->addWidget(button);
+  }
+
+  QToolBar* database_bar = make_bar(ToolBarId::kDatabase, "DBToolBar", "@977");
+  DBOpenComboBox = new TSelectorComboBox(database_bar);
+  DBOpenComboBox->setObjectName("DBOpenComboBox");
+  DBOpenComboBox->setToolTip("@981");
+  DBOpenComboBox->setMinimumWidth(240);
+  DBOpenComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  database_bar->addWidget(DBOpenComboBox);
+  connect(DBOpenComboBox, &TSelectorComboBox::chosen, this, &TRmainForm::OpenDatabase);
+
+  make_bar(ToolBarId::kSearch, "SearchToolBar", "@961")->addAction(menuItem("SearchKindMainMenuItem"));
+  QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
+  display_bar->addAction(menuItem("DisplayFullRecordMainMenuItem"));
+  display_bar->addAction(menuItem("RelationsMainMenuItem"));
+  make_bar(ToolBarId::kService, "ServiceToolBar", "@391")->addAction(menuItem("UnicodeMainMenuItem"));
+
+  QToolBar* lists_bar = make_bar(ToolBarId::kLists, "ListsBar", "@995");
+  DictionComboBox = new TSelectorComboBox(lists_bar);
+  DictionComboBox->setObjectName("DictionComboBox");
+  DictionComboBox->setToolTip("@991");
+  DictionComboBox->setFixedWidth(DefaultLayoutSizes::kDictionarySelectorWidth);
+  QueryComboBox = new TSelectorComboBox(lists_bar);
+  QueryComboBox->setObjectName("QueryComboBox");
+  QueryComboBox->setToolTip("@53");
+  QueryComboBox->setFixedWidth(DefaultLayoutSizes::kQuerySelectorWidth);
+  FormatComboBox = new TSelectorComboBox(lists_bar);
+  FormatComboBox->setObjectName("FormatComboBox");
+  FormatComboBox->setToolTip("@72");
+  FormatComboBox->setMinimumWidth(DefaultLayoutSizes::kQuerySelectorWidth);
+  lists_bar->addWidget(DictionComboBox);
+  lists_bar->addWidget(QueryComboBox);
+  lists_bar->addWidget(FormatComboBox);
+
+  // The control bar's pop-up menu: one tick per bar, and the default layout.
+  tool_bar_menu_ = new QMenu(this);
+  tool_bar_menu_->setObjectName("ToolBarPopupMenu");
+  for (const ToolBarToggle& toggle : kToolBarToggles) {
+    QToolBar* bar = tool_bars_.at(toggle.bar);
+    QAction* tick = tool_bar_menu_->addAction("@" + QString::number(toggle.message));
+    tick->setCheckable(true);
+    tick->setChecked(true);
+    connect(tick, &QAction::toggled, bar, &QWidget::setVisible);
+    connect(bar, &QToolBar::visibilityChanged, tick, [this, tick, bar](bool) {
+      // A bar hidden with its window keeps its tick.
+      if (isVisible()) tick->setChecked(bar->isVisible());
+    });
+  }
+  tool_bar_menu_->addSeparator();
+  connect(tool_bar_menu_->addAction("@641"), &QAction::triggered, this, &TRmainForm::ApplyDefaultLayout);
+}
+
+void TRmainForm::BuildStatusBar() {
+  for (int i = 0; i < 4; ++i) {
+    status_panels_[i] = new QLabel(this);
+    status_panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
+    statusBar()->addWidget(status_panels_[i], i == 2 ? 1 : 0);
+  }
+  status_panels_[3]->setStyleSheet("color: green;");
+  clock_panel_ = new StatusClockPanel(this);
+  statusBar()->addPermanentWidget(clock_panel_);
+}
+
+QMenu* TRmainForm::createPopupMenu() {
+  auto* menu = new QMenu(this);
+  menu->addActions(tool_bar_menu_->actions());
+  return menu;
+}
+
+void TRmainForm::ApplyDefaultLayout() {
+  using Sizes = DefaultLayoutSizes;
+  for (const auto& [id, bar] : tool_bars_) {
+    if (toolBarBreak(bar)) removeToolBarBreak(bar);
+    removeToolBar(bar);
+  }
+  bool first_row = true;
+  for (const std::vector<ToolBarId>& row : ToolBarRows(kDefaultToolBarPlaces)) {
+    if (!first_row) addToolBarBreak(Qt::TopToolBarArea);
+    first_row = false;
+    for (ToolBarId id : row) {
+      addToolBar(Qt::TopToolBarArea, tool_bars_.at(id));
+      tool_bars_.at(id)->show();
+    }
+  }
+  for (QAction* tick : tool_bar_menu_->actions())
+    if (tick->isCheckable()) tick->setChecked(true);
+  setWindowState(windowState() & ~Qt::WindowMaximized);
+  resize(Sizes::kWindowWidth, Sizes::kWindowHeight);
+  ApplyDefaultPanelSizes(panels_, size());
+  const QScreen* shown_on = screen();
+  if (workstation_.config().scalable && shown_on && size() != shown_on->availableSize())
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The start sequence: runs once, from the start timer.
+void TRmainForm::StartTimerTimer() {
+  StartTimer.stop();
+  workstation_.SetProfile(IniStore());
+  if (!LogInLoop()) return;
+
+  show();
+  if (companions_.splash) companions_.splash->raise();
+  ApplyProfile();
+
+  start_resources_ = FetchStartResources(workstation_.resources(), StartResourceNamesOf(workstation_.profile()));
+  if (workstation_.engine().TerminationRequested()) return;
+  switch (CheckDatabaseList(start_resources_.database_list, databases_)) {
+    case DatabaseListCheck::kMissing:
+      workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption),
+                                 workstation_.Message(msg::kDatabaseListMissing) + " " +
+                                     StartResourceNamesOf(workstation_.profile()).database_list_file,
+                                 PromptIcon::kError);
+      EndProgram();
+      return;
+    case DatabaseListCheck::kEmpty:
+      workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption),
+                                 workstation_.Message(msg::kNoDatabases), PromptIcon::kError);
+      EndProgram();
+      return;
+    case DatabaseListCheck::kReady:
+      break;
+  }
+  alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
+
+  DBOpenComboBox->clear();
+  for (const DatabaseEntry& database : databases_) DBOpenComboBox->addItem(Text(database.SelectorText()));
+  const int first = static_cast<int>(DefaultDatabaseIndex(databases_, settings_.default_database));
+  DBOpenComboBox->setCurrentIndex(first);
+  OpenDatabase(first);
+  if (workstation_.engine().TerminationRequested()) return;
+
+  if (companions_.splash) companions_.splash->close();
+  workstation_.engine().SetBlockingMode(settings_.block_socket);
+  InactivityTimer.start();
+  started_ = true;
+  emit startFinished();
+}
+
+// Shows the connection dialog until the workstation is registered; false when
+// the program is to end.
+bool TRmainForm::LogInLoop() {
+  if (!companions_.connect) return false;
+  for (;;) {
+    const int result = companions_.connect->exec();
+    if (workstation_.engine().TerminationRequested()) return false;
+    switch (AfterConnectDialog(result)) {
+      case LoginLoopStep::kContinue:
+        return true;
+      case LoginLoopStep::kCloseProgram:
+        EndProgram();
+        return false;
+      case LoginLoopStep::kAskAgain:
+        if (!workstation_.prompt().AskYesNo(workstation_.Message(msg::kAttention),
+                                            LoginRetryQuestion(workstation_.catalogue()), PromptIcon::kStop)) {
+          EndProgram();
+          return false;
+        }
+        break;
+    }
+  }
+}
+
+void TRmainForm::ApplyProfile() {
+  const IniStore& profile = workstation_.profile();
+  settings_ = ReadStartSettings(profile, workstation_.files().working_directory, HomeDirectory());
+  workstation_.engine().SetBlockingMode(settings_.start_block_socket);
+  CreateWorkFolder(settings_.work_folder);
+  clock_panel_->SetToyRunning(settings_.status_toy);
+  if (companions_.wait) {
+    companions_.wait->SetWaitingDelay(settings_.waiting_delay);
+    companions_.wait->SetKeepAliveMinutes(settings_.keep_alive_minutes);
+  }
+  panels_.TermGrid->setRowCount(std::max(0, Read(profile, profile::kMaxTerms) - 1));
+  closing_allowed_ = settings_.closeable;
+  menuItem("ExitMainMenuItem")->setEnabled(settings_.closeable);
+  if (!settings_.minimizeable) {
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    show();
+  }
+  // Without the relations tab the display area shows the full record alone.
+  panels_.DisplayPageControl->tabBar()->setVisible(settings_.relations_tab);
+  panels_.DisplayPageControl->setCurrentIndex(0);
+  menuItem("RelationsMainMenuItem")->setVisible(settings_.relations_tab);
+
+  shortcuts_ = std::make_unique<ShortcutTable>(profile, leaf_items_);
+  for (size_t i = 0; i < leaf_items_.size(); ++i) {
+    const Shortcut shortcut = shortcuts_->ItemShortcut(i);
+    if (shortcut.empty()) continue;
+    QAction* action = menuItem(leaf_items_[i]);
+    action->setText(action->text().section('\t', 0, 0) + '\t' + ShortcutText(shortcut));
+  }
+}
+
+void TRmainForm::EndProgram() {
+  closing_allowed_ = true;
+  close();
+}
+
+void TRmainForm::OpenDatabase(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= databases_.size() || workstation_.Busy()) return;
+  std::optional<OpenedDatabase> opened = opener_.Open(databases_[static_cast<size_t>(index)]);
+  if (!opened) return;
+  opened_ = std::move(opened);
+  ShowDatabaseOpened(*opened_);
+}
+
+void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
+  if (opened.search_settings_read) FillSearchKinds();
+  if (DictionComboBox->count() > 0) DictionComboBox->setCurrentIndex(0);
+
+  FormatComboBox->clear();
+  for (const NamedItem& format : opened.formats) FormatComboBox->addItem(Text(format.text));
+  FormatComboBox->addItem(Text(workstation_.Message(msg::kFormatPerRecord)));
+  FormatComboBox->setCurrentIndex(FormatComboBox->count() - 1);
+
+  TSelectorComboBox* sort = panels_.SortComboBox;
+  const QString shown_sort = sort->currentText();
+  sort->clear();
+  sort->addItem(Text(workstation_.Message(msg::kNoSorting)));
+  for (const SortOrder& order : opened.sort_orders) sort->addItem(Text(order.description));
+  sort->setCurrentIndex(std::max(0, sort->findText(shown_sort)));
+
+  menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
+  // The query history of the visit is not kept yet: the query selector starts empty.
+  QueryComboBox->clear();
+
+  status_panels_[0]->setText(Text(opened.status_text));
+  setWindowIconText(Text(opened.title));
+}
+
+void TRmainForm::FillSearchKinds() {
+  const SearchSettings& search = opener_.Search();
+  DictionComboBox->clear();
+  for (const SearchKind& kind : search.kinds) DictionComboBox->addItem(Text(kind.name));
+  TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
+  qualifiers->clear();
+  for (const Qualifier& qualifier : search.qualifiers) qualifiers->addItem(Text(qualifier.name));
+  // Qualifiers apply to the keyword kind only.
+  qualifiers->setEnabled(qualifiers->count() > 0 && !search.kinds.empty() &&
+                         search.kinds.front().prefix == search.qualifier_prefix);
+}
+
+void TRmainForm::DBOpenMainMenuItemClick() {
+  if (workstation_.Busy()) return;
+  if (toolBar(ToolBarId::kDatabase)->isVisible()) {
+    DBOpenComboBox->setFocus();
+    DBOpenComboBox->showPopup();
+    return;
+  }
+  QStringList items;
+  for (int i = 0; i < DBOpenComboBox->count(); ++i) items << DBOpenComboBox->itemText(i);
+  bool ok = false;
+  const QString caption = findChild<QMenu*>("DatabaseMainMenuItem")->title() + " - " +
+                          menuItem("DBOpenMainMenuItem")->text().section('\t', 0, 0);
+  const QString chosen =
+      QInputDialog::getItem(this, caption, QString(), items, DBOpenComboBox->currentIndex(), false, &ok);
+  if (!ok) return;
+  DBOpenComboBox->setCurrentIndex(static_cast<int>(items.indexOf(chosen)));
+  OpenDatabase(DBOpenComboBox->currentIndex());
+}
+
+void TRmainForm::SearchKindMainMenuItemClick() {
+  if (toolBar(ToolBarId::kLists)->isVisible()) {
+    DictionComboBox->setFocus();
+    DictionComboBox->showPopup();
+    return;
+  }
+  QStringList items;
+  for (int i = 0; i < DictionComboBox->count(); ++i) items << DictionComboBox->itemText(i);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(this, findChild<QMenu*>("SearchMainMenuItem")->title(), QString(),
+                                               items, DictionComboBox->currentIndex(), false, &ok);
+  if (ok) DictionComboBox->setCurrentIndex(static_cast<int>(items.indexOf(chosen)));
+}
+
+void TRmainForm::ToolBarsMainMenuItemClick() {
+  int bottom = 0;
+  for (const auto& [id, bar] : tool_bars_)
+    if (bar->isVisible()) bottom = std::max(bottom, bar->geometry().bottom());
+  tool_bar_menu_->popup(mapToGlobal(QPoint(width() / 2, bottom)));
+}
+
+// The help file of the working directory: its ".chm" form when there is one,
+// else the file as configured, opened by the desktop.
+void TRmainForm::HelpContentsMainMenuItemClick() {
+  const QFileInfo help(Text(settings_.help_file));
+  const QFileInfo chm(help.dir().filePath(help.completeBaseName() + ".chm"));
+  for (const QFileInfo& file : {chm, help}) {
+    if (file.exists()) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+      return;
+    }
+  }
+}
+
+void TRmainForm::InactivityTimerTimer() {
+  if (!started_ || workstation_.Busy()) return;
+  InactivityState state;
+  state.universal_reader = settings_.universal_reader;
+  state.timer_minutes = Read(workstation_.profile(), profile::kRegistrTimer);
+  state.idle_minutes = idle_monitor_->IdleMinutes();
+  QWidget* active = QApplication::activeWindow();
+  if (active == this) {
+    state.active = ActiveWindow::kMain;
+  } else if (active) {
+    state.active = ActiveWindow::kSecondary;
+  } else {
+    state.active = QGuiApplication::applicationState() == Qt::ApplicationActive ? ActiveWindow::kForeign
+                                                                                : ActiveWindow::kNone;
+  }
+  switch (InactivityCheck(state)) {
+    case InactivityStep::kNothing:
+      break;
+    case InactivityStep::kCloseActiveWindow:
+      active->close();
+      break;
+    case InactivityStep::kResetRegistration:
+      idle_monitor_->Restart();
+      emit registrationResetDue();
+      break;
+  }
+}
+
+bool TRmainForm::FocusTo(FocusShortcut action) {
+  QWidget* target = nullptr;
+  switch (action) {
+    case FocusShortcut::kDictionary:
+      target = panels_.DictionKeyEdit;
+      break;
+    case FocusShortcut::kQuery:
+      target = QueryComboBox;
+      break;
+    case FocusShortcut::kBrief:
+      target = panels_.BriefGrid;
+      break;
+    case FocusShortcut::kDocument:
+      target = panels_.FullRecordView;
+      break;
+    case FocusShortcut::kSearch:
+      if (!panels_.RunQueryBitBtn->isVisible() || !panels_.RunQueryBitBtn->isEnabled()) return false;
+      panels_.RunQueryBitBtn->click();
+      return true;
+  }
+  if (!target->isVisible() || !target->isEnabled()) return false;
+  target->setFocus(Qt::ShortcutFocusReason);
+  return true;
+}
+
+bool TRmainForm::DispatchShortcut(const QKeyEvent* key) {
+  if (!shortcuts_ || key->key() <= 0 || key->key() >= 0x01000000) return false;
+  const Shortcut pressed{QChar::toUpper(static_cast<char32_t>(key->key())), Modifiers(key->modifiers())};
+  for (FocusShortcut action : shortcuts_->FocusActions(pressed))
+    if (FocusTo(action)) return true;
+  const std::optional<size_t> item = shortcuts_->MenuItem(pressed);
+  if (!item) return false;
+  QAction* action = menuItem(leaf_items_[*item]);
+  if (action->isEnabled() && action->isVisible()) action->trigger();
+  return true;
+}
+
+// The main window previews every key press made in it: Alt shortcuts first.
+bool TRmainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if ((key->modifiers() & Qt::AltModifier) && widget && widget->window() == this && DispatchShortcut(key))
+      return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// Refused while an exchange runs and while the profile forbids closing;
+// otherwise unregisters and clears the work folder.
+void TRmainForm::closeEvent(QCloseEvent* event) {
+  if (workstation_.Busy() || !closing_allowed_) {
+    event->ignore();
+    return;
+  }
+  if (!logged_out_) {
+    logged_out_ = true;
+    const bool registered = companions_.connect && companions_.connect->lastResult() == kModalRegistered;
+    LogOut(workstation_.engine(), registered,
+           registered ? companions_.connect->userName().toStdString() : std::string(), settings_.work_folder);
+  }
+  InactivityTimer.stop();
+  event->accept();
+  emit closed();
+}
+
+}  // namespace talum

@@ -1,0 +1,147 @@
+#pragma once
+// The main window `TRmainForm`. Created hidden at start; a one-shot start timer
+// then runs the start sequence: the log-in loop around the connection dialog,
+// the profile, the start resources fetched in one group request, the database
+// list, the first database. Afterwards it is the shell of the search: menus
+// reached through the menu tool bar and Alt shortcuts, the tool bars in their
+// default layout, the status bar, the database selector, help and the about
+// box; it refuses to close while an exchange runs and unregisters when it
+// closes. Its rules live in plain classes (app/start_resources.h,
+// app/start_settings.h, app/database_opener.h, app/shortcuts.h,
+// app/main_window_layout.h, app/inactivity_reset.h); it only wires widgets.
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <bitset>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/database_opener.h"
+#include "app/main_window_layout.h"
+#include "app/qt_main_panels.h"
+#include "app/shortcuts.h"
+#include "app/start_resources.h"
+#include "app/start_settings.h"
+#include "app/workstation.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace talum {
+
+class IdleMonitor;
+class StatusClockPanel;
+class TConnectForm;
+class TLabelForm;
+class TSelectorComboBox;
+class TUnicodeForm;
+class TWaitForm;
+
+class TRmainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The windows the main window works with, all created before its start timer fires.
+  struct Companions {
+    TLabelForm* splash = nullptr;
+    TConnectForm* connect = nullptr;
+    TWaitForm* wait = nullptr;
+    TUnicodeForm* unicode = nullptr;
+  };
+
+  explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
+  ~TRmainForm() override;
+
+  void SetCompanions(const Companions& companions) { companions_ = companions; }
+
+  // Start-up state for the program and its tests.
+  bool started() const { return started_; }
+  const std::vector<DatabaseEntry>& databases() const { return databases_; }
+  const StartResources& startResources() const { return start_resources_; }
+  const std::bitset<256>& alphabet() const { return alphabet_; }
+  const std::optional<OpenedDatabase>& openedDatabase() const { return opened_; }
+  const StartSettings& startSettings() const { return settings_; }
+
+  TSelectorComboBox* databaseSelector() const { return DBOpenComboBox; }
+  TSelectorComboBox* dictionarySelector() const { return DictionComboBox; }
+  TSelectorComboBox* querySelector() const { return QueryComboBox; }
+  TSelectorComboBox* formatSelector() const { return FormatComboBox; }
+  const MainPanels& panels() const { return panels_; }
+  QLabel* statusPanel(int index) const { return status_panels_[index]; }
+  StatusClockPanel* clockPanel() const { return clock_panel_; }
+  QAction* menuItem(const std::string& name) const;
+  QToolBar* toolBar(ToolBarId bar) const { return tool_bars_.at(bar); }
+  QMenu* toolBarMenu() const { return tool_bar_menu_; }
+
+  // Opens the database at `index` of the selector, as choosing it does.
+  void OpenDatabase(int index);
+  // The default tool-bar layout (also the last item of the tool-bar menu).
+  void ApplyDefaultLayout();
+  // Allows closing and closes (the start sequence's error paths, the end of the program).
+  void EndProgram();
+
+ signals:
+  // The start sequence has run to its end: logged in, database open.
+  void startFinished();
+  // The reader has been idle for REGISTRTIMER minutes with the main window in
+  // front: the reader registration starts over.
+  void registrationResetDue();
+  // The window has closed (after unregistering): the program ends.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QMenu* createPopupMenu() override;
+
+ private:
+  void BuildMenu();
+  void BuildToolBars();
+  void BuildStatusBar();
+  void StartTimerTimer();
+  bool LogInLoop();
+  void ApplyProfile();
+  void ShowDatabaseOpened(const OpenedDatabase& opened);
+  void FillSearchKinds();
+  void DBOpenMainMenuItemClick();
+  void SearchKindMainMenuItemClick();
+  void ToolBarsMainMenuItemClick();
+  void HelpContentsMainMenuItemClick();
+  void InactivityTimerTimer();
+  bool DispatchShortcut(const QKeyEvent* key);
+  bool FocusTo(FocusShortcut action);
+
+  Workstation& workstation_;
+  Companions companions_;
+  DatabaseOpener opener_;
+  StartSettings settings_;
+  StartResources start_resources_;
+  std::vector<DatabaseEntry> databases_;
+  std::bitset<256> alphabet_;
+  std::optional<OpenedDatabase> opened_;
+  std::unique_ptr<ShortcutTable> shortcuts_;
+  std::vector<std::string> leaf_items_;
+  std::map<std::string, QAction*> menu_items_;
+  std::map<ToolBarId, QToolBar*> tool_bars_;
+  bool closing_allowed_ = true;
+  bool started_ = false;
+  bool logged_out_ = false;
+
+  MainPanels panels_;
+  QMenu* tool_bar_menu_ = nullptr;
+  TSelectorComboBox* DBOpenComboBox;
+  TSelectorComboBox* DictionComboBox;
+  TSelectorComboBox* QueryComboBox;
+  TSelectorComboBox* FormatComboBox;
+  QLabel* status_panels_[4];
+  StatusClockPanel* clock_panel_;
+  IdleMonitor* idle_monitor_;
+  QTimer StartTimer;
+  QTimer InactivityTimer;
+};
+
+}  // namespace talum

@@ -1,0 +1,72 @@
+// talumr: the reader's workstation. Reads its local configuration and message
+// file from the working directory, creates its windows and lets the main
+// window's start sequence log in and open the first database.
+#include <QApplication>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/connect_form.h"
+#include "app/label_form.h"
+#include "app/local_config.h"
+#include "app/qt_message_prompt.h"
+#include "app/qt_window_passes.h"
+#include "app/rmain_form.h"
+#include "app/wait_form.h"
+#include "app/workstation.h"
+#include "widgets/unicode_form.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: talumr [CONFIG]\n"
+    "The reader's workstation of the Talum library system.\n"
+    "Reads CONFIG (default ctalumr.ini) and the message file it names from the\n"
+    "working directory, then logs in to the server the file names.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+  }
+  QApplication application(argc, argv);
+  application.setQuitOnLastWindowClosed(false);
+  std::vector<std::string> arguments;
+  for (const QString& argument : application.arguments().mid(1)) arguments.push_back(argument.toStdString());
+
+  talum::QtMessagePrompt prompt;
+  talum::StartupFiles files = talum::ReadStartupFiles(talum::WorkingDirectory(), arguments);
+  if (!files.config_found)
+    std::cerr << "talumr: no local configuration " << files.config_path << ", using the defaults\n";
+  if (!files.catalogue_found)
+    std::cerr << "talumr: cannot read the message file " << files.message_path << "\n";
+  talum::Workstation workstation(std::move(files), prompt);
+  const QString face = talum::ResolveFontFace(QString::fromStdString(workstation.files().fonts.face));
+
+  // The splash window first, then the main window (hidden), the other windows,
+  // and the waiting window last.
+  talum::TLabelForm splash(workstation.catalogue(), face);
+  splash.show();
+  QApplication::processEvents();
+  talum::TRmainForm main_window(workstation);
+  talum::TConnectForm connect(workstation);
+  talum::TUnicodeForm unicode;
+  talum::LocaliseWindow(&unicode, workstation.catalogue());
+  talum::ApplyFontFace(&unicode, face);
+  talum::TWaitForm wait(workstation.engine());
+  main_window.SetCompanions({&splash, &connect, &wait, &unicode});
+
+  // The user declined to retry a failed exchange: once that command has
+  // returned, the program ends.
+  QObject::connect(&wait, &talum::TWaitForm::terminationRequested, &main_window,
+                   &talum::TRmainForm::EndProgram, Qt::QueuedConnection);
+  QObject::connect(&main_window, &talum::TRmainForm::closed, &application, &QApplication::quit,
+                   Qt::QueuedConnection);
+  return application.exec();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Everything the workstation's windows share for the whole run: what start-up
+// reads before any window exists (working directory, local configuration,
+// message catalogue, fonts), the workstation profile the log-in fills, and the
+// server link (exchange engine, server files). Windows hold a reference to it;
+// it knows no window.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/font_settings.h"
+#include "app/ini_store.h"
+#include "app/local_config.h"
+#include "app/message_catalogue.h"
+#include "net/blocking_transport.h"
+#include "net/exchange_engine.h"
+#include "net/prompt.h"
+#include "net/server_resources.h"
+
+namespace talum {
+
+struct StartupFiles {
+  std::string working_directory;  // ends with "/"
+  std::string config_path;
+  std::string message_path;
+  bool config_found = false;
+  bool catalogue_found = false;
+  IniStore local;
+  LocalConfig config;
+  MessageCatalogue catalogue;
+  FontSettings fonts;
+};
+
+// The working directory's local configuration (`ctalumr.ini`, or the first
+// argument), the message file it names and the fonts. A missing file leaves its
+// part empty: every local key takes its default, every "@N" stays as it is.
+StartupFiles ReadStartupFiles(std::string working_directory, const std::vector<std::string>& arguments);
+
+class Workstation {
+ public:
+  Workstation(StartupFiles files, Prompt& prompt, TransportTimeouts timeouts = {});
+
+  const StartupFiles& files() const { return files_; }
+  const LocalConfig& config() const { return files_.config; }
+  const MessageCatalogue& catalogue() const { return files_.catalogue; }
+  const std::string& Message(int n) const { return files_.catalogue.Message(n); }
+
+  Prompt& prompt() { return prompt_; }
+  ExchangeEngine& engine() { return engine_; }
+  ServerResources& resources() { return resources_; }
+
+  // Empty until the log-in fills it.
+  const IniStore& profile() const { return profile_; }
+  void SetProfile(IniStore profile) { profile_ = std::move(profile); }
+
+  // True while a command is in progress: window handlers that would start an
+  // exchange return at once.
+  bool Busy() const;
+
+ private:
+  StartupFiles files_;
+  Prompt& prompt_;
+  BlockingTransport blocking_;
+  ExchangeEngine engine_;
+  ServerResources resources_;
+  IniStore profile_;
+};
+
+}  // namespace talum

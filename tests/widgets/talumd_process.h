@@ -1,0 +1,39 @@
+#pragma once
+// A real talumd for window tests: serves a data folder on a free loopback port
+// for as long as the object lives. The data folder is a private one made of the
+// shared demo library (its databases linked, its server settings copied), so a
+// test may change users and the profile without touching the others.
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace talum::testing {
+
+class TalumdProcess {
+ public:
+  // False (with the reason) when no talumd or demo library is configured.
+  static bool Available(std::string* why);
+
+  TalumdProcess();
+  ~TalumdProcess();
+
+  // The private data folder; change server/users.ini or server/profiles/R.ini
+  // before Start.
+  std::string DataFolder() const { return data_.path().toStdString(); }
+  void AppendToFile(const std::string& relative, const std::string& utf8_text);
+  // Replaces the first `from` in the file (ASCII texts).
+  void ReplaceInFile(const std::string& relative, const std::string& from, const std::string& to);
+
+  // Starts the server; true when it listens.
+  bool Start();
+  std::string Port() const { return port_; }
+
+ private:
+  QTemporaryDir data_;
+  QProcess process_;
+  std::string port_;
+};
+
+}  // namespace talum::testing
