@@ -5,7 +5,7 @@
 
 #include "net/answer_check.h"
 #include "net/answer_reshape.h"
-#include "net/format_file.h"
+#include "format/format_loader.h"
 #include "net/menu.h"
 #include "records/record.h"
 

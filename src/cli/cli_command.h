@@ -29,4 +29,7 @@ int RunTalum(std::span<const std::string> args, CliStreams streams);
 // `talum format ...` (format_command.cpp).
 int RunFormatCommand(std::span<const std::string> args, CliStreams streams);
 
+// `talum export ...` (export_command.cpp).
+int RunExportCommand(std::span<const std::string> args, CliStreams streams);
+
 }  // namespace talum

@@ -13,6 +13,7 @@ struct CommandEntry {
 
 constexpr CommandEntry kCommands[] = {
     {"format", RunFormatCommand, "run a format on records in the text form, offline"},
+    {"export", RunExportCommand, "write records to an ISO 2709 or text-form file"},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "format/format_loader.h"
 #include "net/blocking_transport.h"
-#include "net/format_file.h"
 #include "net/menu.h"
 #include "net/protocol.h"
 #include "net/server_resources.h"
