@@ -181,6 +181,9 @@ std::string MfnText(const std::vector<int32_t>& mfns) {
   return text;
 }
 
+// "1 record", "2 records".
+std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
 // The progress line on a terminal: rewritten in place, at most a few times a second.
 class ProgressLine {
  public:
@@ -218,22 +221,22 @@ std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, ExportRequest& 
 // The closing lines; returns the exit status.
 int Report(const ExportRequest& request, const ExportSummary& summary, CliStreams streams) {
   int status = kExitOk;
-  streams.out << summary.written << " records written to " << request.file << '\n';
+  streams.out << Records(static_cast<size_t>(summary.written)) << " written to " << request.file << '\n';
   if (!summary.cut.empty()) {
-    streams.err << "talum export: " << summary.cut.size()
-                << " records cut to the ISO 2709 limits (a field cut at 9,998 bytes or the fields past "
+    streams.err << "talum export: " << Records(summary.cut.size())
+                << " cut to the ISO 2709 limits (a field cut at 9,998 bytes or the fields past "
                    "99,999 bytes left out): MFN "
                 << MfnText(summary.cut) << '\n';
   }
   if (!summary.refused.empty()) {
-    streams.err << "talum export: " << summary.refused.size()
-                << " records not written (--strict): the ISO 2709 limits would cut them: MFN "
+    streams.err << "talum export: " << Records(summary.refused.size())
+                << " not written (--strict): the ISO 2709 limits would cut them: MFN "
                 << MfnText(summary.refused) << '\n';
     status = kExitErrors;
   }
   if (summary.format_failures > 0) {
-    streams.err << "talum export: a format of " << request.fst << ".FST failed on " << summary.format_failures
-                << " records (first MFN " << summary.first_format_failure_mfn << ", code "
+    streams.err << "talum export: a format of " << request.fst << ".FST failed on "
+                << Records(static_cast<size_t>(summary.format_failures)) << " (first MFN " << summary.first_format_failure_mfn << ", code "
                 << summary.first_format_failure_code << "); their fields hold what it wrote up to the failure\n";
     status = kExitErrors;
   }
