@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -41,12 +42,18 @@ std::optional<std::array<char32_t, 256>> CodePageCharacters(std::string_view ico
 // One byte <-> one code point, built once per code page from iconv so that the
 // conversions themselves are table look-ups.
 struct CodePageTable {
+  // Code points below this are looked up directly (every single-byte page keeps
+  // its letters, punctuation and box drawing there); others by binary search.
+  static constexpr char32_t kDirect = 0x2600;
+
   std::string name;
   std::array<char32_t, 256> to_unicode{};
   std::vector<std::pair<char32_t, unsigned char>> from_unicode;  // sorted, non-ASCII only
+  std::vector<int16_t> direct;  // byte of each code point below kDirect, -1 for none
 
   int ByteFor(char32_t cp) const {
     if (cp < 0x80) return static_cast<int>(cp);
+    if (cp < kDirect) return direct[cp];
     auto it = std::lower_bound(from_unicode.begin(), from_unicode.end(), std::make_pair(cp, (unsigned char)0));
     if (it != from_unicode.end() && it->first == cp) return it->second;
     return -1;
@@ -72,6 +79,10 @@ std::unique_ptr<CodePageTable> BuildTable(std::string_view iconv_name) {
   table->from_unicode.erase(std::unique(table->from_unicode.begin(), table->from_unicode.end(),
                                         [](auto& a, auto& b) { return a.first == b.first; }),
                             table->from_unicode.end());
+  table->direct.assign(CodePageTable::kDirect, -1);
+  for (const auto& [cp, b] : table->from_unicode) {
+    if (cp < CodePageTable::kDirect) table->direct[cp] = b;
+  }
   return table;
 }
 
