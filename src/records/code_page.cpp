@@ -227,8 +227,6 @@ std::string_view SingleByteCodePage::Name() const { return table_->name; }
 
 std::string SingleByteCodePage::FromUtf8(std::string_view utf8) const { return Utf8ToTable(*table_, utf8); }
 
-std::string SingleByteCodePage::ToUtf8(std::string_view bytes) const { return TableToUtf8(*table_, bytes); }
-
 std::u16string Utf8ToWide(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());

@@ -35,7 +35,6 @@ class SingleByteCodePage {
   std::string_view Name() const;
   // Characters the page lacks become '?'.
   std::string FromUtf8(std::string_view utf8) const;
-  std::string ToUtf8(std::string_view bytes) const;
 
  private:
   explicit SingleByteCodePage(std::shared_ptr<const CodePageTable> table) : table_(std::move(table)) {}

@@ -162,7 +162,6 @@ TEST_F(CodePageTest, PageOfItsOwnLeavesTheProcessPageAlone) {
   // "Привет, ёж №1" in the DOS page; the Windows page of the process stays.
   const std::string dos_sample = "\x8F\xE0\xA8\xA2\xA5\xE2, \xF1\xA6 \xFC" "1";
   EXPECT_EQ(dos->FromUtf8(kUtf8Sample), dos_sample);
-  EXPECT_EQ(dos->ToUtf8(dos_sample), kUtf8Sample);
   EXPECT_EQ(Utf8ToAnsi(kUtf8Sample), kAnsiSample);
   EXPECT_EQ(AnsiCodePageName(), "CP1251");
   // The DOS page has no guillemets; box drawing is its own.
