@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/format_loader.h"
 #include "net/answer_check.h"
 #include "net/answer_reshape.h"
-#include "format/format_loader.h"
 #include "net/menu.h"
 #include "records/record.h"
 

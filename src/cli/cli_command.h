@@ -1,8 +1,6 @@
 #pragma once
 // The commands of the `talum` program. Each takes its arguments (after the
-// command name) and the three standard streams, and returns the exit status:
-// 0 done, 1 the work found errors, 2 bad arguments or unreadable input, and
-// codes of its own that its --help explains.
+// command name) and the three standard streams, and returns the exit status.
 
 #include <iosfwd>
 #include <span>
@@ -15,21 +13,37 @@ struct CliStreams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // Standard input is a terminal: questions of the server link may be asked on it.
+  bool interactive = false;
 };
 
 using CliCommand = int (*)(std::span<const std::string> args, CliStreams streams);
 
+// Exit statuses of every command.
 constexpr int kExitOk = 0;
-constexpr int kExitErrors = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitErrors = 1;       // the work found errors, or the server answered an error code
+constexpr int kExitUsage = 2;        // bad arguments or unreadable input
+constexpr int kExitNeedsServer = 3;  // talum format: the format needs a server and there is none
+constexpr int kExitConnection = 4;   // no exchange with the server was possible
 
 // `talum <command> ...`, `talum --help`.
 int RunTalum(std::span<const std::string> args, CliStreams streams);
 
-// `talum format ...` (format_command.cpp).
+// talum format [options] (-e FORMAT | -f FILE) [RECORDS]  (format_command.cpp)
 int RunFormatCommand(std::span<const std::string> args, CliStreams streams);
+// talum search DB EXPRESSION [--format F] [--first N] [--count N]
+int RunSearchCommand(std::span<const std::string> args, CliStreams streams);
+// talum terms DB START [--count N] [--back]
+int RunTermsCommand(std::span<const std::string> args, CliStreams streams);
+// talum read DB MFN...
+int RunReadCommand(std::span<const std::string> args, CliStreams streams);
+// talum write DB [RECORDS]
+int RunWriteCommand(std::span<const std::string> args, CliStreams streams);
+// talum file PATHCODE DB NAME
+int RunFileCommand(std::span<const std::string> args, CliStreams streams);
 
-// `talum export ...` (export_command.cpp).
+// talum export DB (--query E | --mfn FROM-TO | --mfns LIST) (--iso | --text) ... -o FILE
+// (export_command.cpp)
 int RunExportCommand(std::span<const std::string> args, CliStreams streams);
 
 }  // namespace talum

@@ -1,10 +1,9 @@
 #include "cli/cli_connection.h"
 
-#include <unistd.h>
+#include <algorithm>
+#include <istream>
+#include <ostream>
 
-#include <iostream>
-
-#include "cli/cli_net_commands.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "net/session.h"
@@ -22,55 +21,66 @@ const char* const kConnectionUsage =
     "  --cgi PATH        gateway path (/cgi-bin/wwwtalum.exe)\n"
     "  --arm CODE        workstation code (R)\n";
 
-std::string ParseCommandLine(int argc, char** argv, const std::vector<std::string>& value_options,
-                             const std::vector<std::string>& flag_options, CommandLine& out) {
+std::string ParseCommandLine(std::span<const std::string> args,
+                             std::initializer_list<std::string_view> value_options,
+                             std::initializer_list<std::string_view> flag_options, CommandLine& out) {
   ConnectionOptions& c = out.connection;
-  const std::map<std::string, std::string*> connection_values{
-      {"--host", &c.host}, {"--port", &c.port},   {"--user", &c.user},
+  const std::map<std::string_view, std::string*> connection_values{
+      {"--host", &c.host}, {"--port", &c.port}, {"--user", &c.user},
       {"--password", &c.password}, {"--cgi", &c.cgi}, {"--arm", &c.arm}};
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto is = [&](const std::vector<std::string>& names) {
-      for (const std::string& name : names) {
-        if (name == arg) return true;
-      }
-      return false;
-    };
-    if (arg == "--help" || arg == "-h") {
+  auto among = [](const std::string& arg, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), arg) != names.end();
+  };
+  std::set<std::string_view> seen;
+  bool options_ended = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg == "-" || arg.empty() || arg.front() != '-') {
+      out.positional.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--gateway") {
       c.gateway = true;
-    } else if (is(flag_options)) {
+      out.connection_given = true;
+    } else if (among(arg, flag_options)) {
       out.flags.insert(arg);
-    } else if (connection_values.contains(arg) || is(value_options)) {
-      if (i + 1 >= argc) return arg + " needs a value";
-      const std::string value = argv[++i];
-      if (const auto it = connection_values.find(arg); it != connection_values.end()) {
-        *it->second = value;
+    } else if (const auto connection = connection_values.find(arg);
+               connection != connection_values.end() || among(arg, value_options)) {
+      if (i + 1 >= args.size()) return arg + " needs a value";
+      if (!seen.insert(arg).second) return arg + " is given twice";
+      const std::string& value = args[++i];
+      if (connection != connection_values.end()) {
+        *connection->second = value;
+        out.connection_given = true;
       } else {
         out.values[arg] = value;
       }
-    } else if (arg.starts_with("--")) {
-      return "unknown option " + arg;
     } else {
-      out.positional.push_back(arg);
+      return "unknown option " + arg;
     }
   }
   if (c.arm.size() != 1) return "--arm takes one character";
   return {};
 }
 
-bool OptionNumber(const CommandLine& line, const std::string& name, int fallback, int& value,
-                  std::string_view command) {
+int UsageError(CliStreams streams, std::string_view command, std::string_view complaint) {
+  streams.err << "talum " << command << ": " << complaint << " (talum " << command << " --help)\n";
+  return kExitUsage;
+}
+
+bool OptionNumber(const CommandLine& line, std::string_view name, int fallback, int minimum,
+                  int& value, std::string& complaint) {
   const auto it = line.values.find(name);
   if (it == line.values.end()) {
     value = fallback;
     return true;
   }
   const auto number = ParseInt(it->second);
-  if (!number) {
-    std::cerr << "talum " << command << ": " << name << " takes a number, not \"" << it->second
-              << "\"\n";
+  if (!number || *number < minimum) {
+    complaint = std::string(name) + " takes a number of " + std::to_string(minimum) + " or more, not \"" +
+                it->second + "\"";
     return false;
   }
   value = *number;
@@ -78,23 +88,24 @@ bool OptionNumber(const CommandLine& line, const std::string& name, int fallback
 }
 
 bool TerminalPrompt::AskYesNo(std::string_view, std::string_view text, PromptIcon) {
-  std::cerr << text;
-  if (!::isatty(STDIN_FILENO)) {
-    std::cerr << " [no]\n";
+  streams_.err << text;
+  if (!streams_.interactive) {
+    streams_.err << " [no]\n";
     return false;
   }
-  std::cerr << " [y/N] " << std::flush;
+  streams_.err << " [y/N] " << std::flush;
   std::string reply;
-  std::getline(std::cin, reply);
+  std::getline(streams_.in, reply);
   return !reply.empty() && (reply[0] == 'y' || reply[0] == 'Y');
 }
 
 void TerminalPrompt::Tell(std::string_view, std::string_view text, PromptIcon) {
-  std::cerr << text << '\n';
+  streams_.err << text << '\n';
 }
 
-ClientConnection::ClientConnection(const ConnectionOptions& options, std::string_view command)
-    : options_(options), command_(command), engine_(transport_, prompt_) {
+ClientConnection::ClientConnection(const ConnectionOptions& options, std::string_view command,
+                                   CliStreams streams)
+    : options_(options), command_(command), streams_(streams), prompt_(streams), engine_(transport_, prompt_) {
   engine_.SetBlockingMode(true);
   engine_.SetGateway(options.gateway, options.cgi);
 }
@@ -107,7 +118,7 @@ ClientConnection::~ClientConnection() {
 }
 
 void ClientConnection::Report(std::string_view message) const {
-  std::cerr << "talum " << command_ << ": " << message << '\n';
+  streams_.err << "talum " << command_ << ": " << message << '\n';
 }
 
 int ClientConnection::Open() {
@@ -130,7 +141,7 @@ int ClientConnection::Open() {
       break;
   }
   Report("the server refused the registration (code " + std::to_string(outcome.return_code) + ")");
-  return kExitServerError;
+  return kExitErrors;
 }
 
 int ClientConnection::Check(int result, const AnswerList& answer) {
@@ -142,7 +153,7 @@ int ClientConnection::Check(int result, const AnswerList& answer) {
   }
   if (!answer.empty() && StrToIntDef(answer[0].text, 0) < 0) {
     Report("the server answered " + answer[0].text);
-    return kExitServerError;
+    return kExitErrors;
   }
   return kExitOk;
 }

@@ -1,18 +1,21 @@
 #pragma once
-// What every server command of `talum` shares: the connection options, the
-// command-line reading, the registered connection and the reporting of failures.
+// What the commands of `talum` share: the command-line reading, the connection
+// options, the registered connection and the reporting of failures.
 
+#include <initializer_list>
 #include <map>
-#include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_command.h"
 #include "net/blocking_transport.h"
 #include "net/exchange_engine.h"
 #include "net/prompt.h"
 #include "net/protocol.h"
+#include "records/answer_list.h"
 
 namespace talum {
 
@@ -31,35 +34,47 @@ extern const char* const kConnectionUsage;
 
 struct CommandLine {
   ConnectionOptions connection;
+  bool connection_given = false;  // some connection option was on the line
   std::vector<std::string> positional;
-  std::map<std::string, std::string> values;  // options with a value, by name
-  std::set<std::string> flags;                // options without one
+  std::map<std::string, std::string, std::less<>> values;  // options with a value, by name
+  std::set<std::string, std::less<>> flags;                // options without one
   bool help = false;
 };
 
-// Reads argv[1..]: the connection options, the command's own `value_options`
-// ("--format") and `flag_options` ("--back"), and positional arguments. Returns
-// an empty text, or the error to report.
-std::string ParseCommandLine(int argc, char** argv, const std::vector<std::string>& value_options,
-                             const std::vector<std::string>& flag_options, CommandLine& out);
+// Reads the arguments after the command name: the connection options, the
+// command's own `value_options` ("--format", "-e") and `flag_options` ("--back"),
+// --help, and positional arguments ("-" is one; after "--" every argument is).
+// Returns an empty text, or the complaint: an unknown option, a missing value, an
+// option given twice, an --arm that is not one character.
+std::string ParseCommandLine(std::span<const std::string> args,
+                             std::initializer_list<std::string_view> value_options,
+                             std::initializer_list<std::string_view> flag_options, CommandLine& out);
 
-// An option's value as a number; false (and an error printed) when it is not one.
-bool OptionNumber(const CommandLine& line, const std::string& name, int fallback, int& value,
-                  std::string_view command);
+// Prints "talum COMMAND: complaint (talum COMMAND --help)" and returns kExitUsage.
+int UsageError(CliStreams streams, std::string_view command, std::string_view complaint);
 
-// Questions of the engine on the terminal: asked when standard input is a
-// terminal, answered No otherwise (a script must not hang on a question).
+// An option's value as a number of at least `minimum` (`fallback` when the option
+// is absent); false, with the complaint in `complaint`, when it is not one.
+bool OptionNumber(const CommandLine& line, std::string_view name, int fallback, int minimum,
+                  int& value, std::string& complaint);
+
+// Questions of the engine on the terminal: asked when standard input is one,
+// answered No otherwise (a script must not hang on a question).
 class TerminalPrompt : public Prompt {
  public:
+  explicit TerminalPrompt(CliStreams streams) : streams_(streams) {}
   bool AskYesNo(std::string_view caption, std::string_view text, PromptIcon icon) override;
   void Tell(std::string_view caption, std::string_view text, PromptIcon icon) override;
+
+ private:
+  CliStreams streams_;
 };
 
 // A registered connection for one command: Open registers, the destructor
 // unregisters.
 class ClientConnection {
  public:
-  ClientConnection(const ConnectionOptions& options, std::string_view command);
+  ClientConnection(const ConnectionOptions& options, std::string_view command, CliStreams streams);
   ~ClientConnection();
   ClientConnection(const ClientConnection&) = delete;
   ClientConnection& operator=(const ClientConnection&) = delete;
@@ -67,6 +82,7 @@ class ClientConnection {
   // Registers; kExitOk, or the exit status after printing the reason.
   int Open();
   ExchangeEngine& Engine() { return engine_; }
+  Prompt& prompt() { return prompt_; }
 
   // The exit status of a command's result and answer: kExitOk when the exchange
   // succeeded and line 0 is not negative; otherwise one line on standard error.
@@ -77,6 +93,7 @@ class ClientConnection {
  private:
   ConnectionOptions options_;
   std::string command_;
+  CliStreams streams_;
   TerminalPrompt prompt_;
   BlockingTransport transport_;
   ExchangeEngine engine_;

@@ -1,4 +1,4 @@
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_command.h"
 
@@ -12,14 +12,24 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"format", RunFormatCommand, "run a format on records in the text form, offline"},
+    {"format", RunFormatCommand, "run a format on records in the text form (offline, or with --server)"},
+    {"search", RunSearchCommand, "search a database; hit count, then MFN and formatted text per hit"},
+    {"terms", RunTermsCommand, "list dictionary terms with their posting counts"},
+    {"read", RunReadCommand, "print records in the text form"},
+    {"write", RunWriteCommand, "write records given in the text form"},
+    {"file", RunFileCommand, "print a text file of the server"},
     {"export", RunExportCommand, "write records to an ISO 2709 or text-form file"},
 };
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: talum <command> [arguments]\n"
          "       talum <command> --help\n\nCommands:\n";
-  for (const CommandEntry& command : kCommands) out << "  " << command.name << "  " << command.summary << "\n";
+  for (const CommandEntry& command : kCommands) {
+    out << "  " << command.name << std::string(8 - command.name.size(), ' ') << command.summary << "\n";
+  }
+  out << "\nExit status: 0 done; 1 errors in the work or an error code from the server;\n"
+         "2 bad arguments or unreadable input; 3 the format needs a server and there\n"
+         "is none (talum format without --server); 4 no exchange with the server.\n";
 }
 
 }  // namespace

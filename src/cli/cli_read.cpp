@@ -1,43 +1,37 @@
 // talum read DB MFN...
-#include <iostream>
-#include <optional>
+#include <ostream>
 #include <vector>
 
+#include "cli/cli_command.h"
 #include "cli/cli_connection.h"
-#include "cli/cli_net_commands.h"
+#include "cli/text_records.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "records/numbers.h"
-#include "records/record.h"
 
 namespace talum {
 
-int RunReadCommand(int argc, char** argv) {
+int RunReadCommand(std::span<const std::string> args, CliStreams streams) {
   CommandLine line;
-  const std::string error = ParseCommandLine(argc, argv, {}, {}, line);
+  const std::string error = ParseCommandLine(args, {}, {}, line);
   if (line.help) {
-    std::cout << "usage: talum read DB MFN...\n"
-                 "Prints each record in the text form: a line \"MFN: n\", one line\n"
-                 "\"#tag: value\" per field, and \"*****\" after the record (talum write\n"
-                 "reads this form back).\n"
-              << kConnectionUsage;
+    streams.out << "Usage: talum read DB MFN...\n"
+                   "Prints each record in the text form: a line \"MFN: n\", one line\n"
+                   "\"#tag: value\" per field, and \"*****\" after the record (talum write\n"
+                   "and talum format read this form).\n"
+                << kConnectionUsage;
     return kExitOk;
   }
+  if (!error.empty()) return UsageError(streams, "read", error);
   std::vector<int> mfns;
   for (size_t i = 1; i < line.positional.size(); ++i) {
     const auto mfn = ParseInt(line.positional[i]);
-    if (!mfn || *mfn < 1) {
-      std::cerr << "talum read: \"" << line.positional[i] << "\" is not an MFN\n";
-      return kExitUsage;
-    }
+    if (!mfn || *mfn < 1) return UsageError(streams, "read", "\"" + line.positional[i] + "\" is not an MFN");
     mfns.push_back(*mfn);
   }
-  if (!error.empty() || mfns.empty()) {
-    std::cerr << "talum read: " << (error.empty() ? "needs DB and at least one MFN" : error) << '\n';
-    return kExitUsage;
-  }
+  if (mfns.empty()) return UsageError(streams, "read", "needs DB and at least one MFN");
 
-  ClientConnection connection(line.connection, "read");
+  ClientConnection connection(line.connection, "read", streams);
   if (const int status = connection.Open(); status != kExitOk) return status;
   int exit_status = kExitOk;
   AnswerList record;
@@ -47,14 +41,10 @@ int RunReadCommand(int argc, char** argv) {
     if (record.empty() || StrToIntDef(record[0].text, -1) != 0) {
       connection.Report("record " + std::to_string(mfn) + ": the server answered " +
                         (record.empty() ? std::string("nothing") : record[0].text));
-      exit_status = kExitServerError;
+      exit_status = kExitErrors;
       continue;
     }
-    std::cout << "MFN: " << mfn << '\n';
-    for (int field = 1; field <= RecFieldCount(record); ++field) {
-      std::cout << '#' << RecFieldTag(record, field) << ": " << RecFieldValue(record, field) << '\n';
-    }
-    std::cout << "*****\n";
+    PrintTextRecord(streams.out, record, mfn);
   }
   return exit_status;
 }

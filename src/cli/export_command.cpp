@@ -14,8 +14,8 @@
 #include "cli/cli_connection.h"
 #include "format/format_engine.h"
 #include "format/format_loader.h"
-#include "net/client_format_host.h"
 #include "net/commands.h"
+#include "net/server_format_host.h"
 #include "net/server_resources.h"
 #include "output/export_run.h"
 #include "output/export_sources.h"
@@ -25,7 +25,6 @@
 namespace talum {
 namespace {
 
-constexpr int kExitNoExchange = 4;
 // The MARC tables when the workstation profile names none.
 constexpr std::string_view kDefaultMarcTables = "MARC";
 
@@ -245,7 +244,7 @@ int Report(const ExportRequest& request, const ExportSummary& summary, CliStream
     streams.err << "talum export: the request for " << failure.request << " failed ";
     if (failure.exchange != kExchangeOk) {
       streams.err << "(no exchange with the server)";
-      status = kExitNoExchange;
+      status = kExitConnection;
     } else {
       streams.err << "(the server answered " << failure.return_code << ")";
       if (status == kExitOk) status = kExitErrors;
@@ -262,28 +261,19 @@ int Report(const ExportRequest& request, const ExportSummary& summary, CliStream
 }  // namespace
 
 int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
-  std::vector<std::string> words{"export"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
   CommandLine line;
-  const std::string parse_error =
-      ParseCommandLine(static_cast<int>(argv.size()), argv.data(),
-                       {"--query", "--mfn", "--mfns", "--fst", "--coding", "--field-delimiter",
-                        "--record-delimiter", "-o"},
-                       {"--iso", "--text", "--strict"}, line);
+  const std::string parse_error = ParseCommandLine(
+      args, {"--query", "--mfn", "--mfns", "--fst", "--coding", "--field-delimiter", "--record-delimiter", "-o"},
+      {"--iso", "--text", "--strict"}, line);
   if (line.help) {
     streams.out << kHelp << kConnectionUsage;
     return kExitOk;
   }
   ExportRequest request;
   const std::string error = parse_error.empty() ? ReadRequest(line, request) : parse_error;
-  if (!error.empty()) {
-    streams.err << "talum export: " << error << " (talum export --help)\n";
-    return kExitUsage;
-  }
+  if (!error.empty()) return UsageError(streams, "export", error);
 
-  ClientConnection connection(line.connection, "export");
+  ClientConnection connection(line.connection, "export", streams);
   if (const int status = connection.Open(); status != kExitOk) return status;
   ExchangeEngine& engine = connection.Engine();
 
@@ -302,18 +292,20 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
     }
   }
 
-  TerminalPrompt prompt;
-  ServerResources resources(engine, prompt);
-  ClientFormatHost host(engine, resources);
+  ServerResources resources(engine, connection.prompt());
+  ServerFormatHost host(engine, resources);
   FormatEngine formats(host);
   std::optional<FstTable> fst;
   if (!request.fst.empty()) {
     fst = LoadFstTable(request.fst, [&](std::string_view name) {
       return std::string(host.GetServerText(kFormatPathCode, request.database, std::string(name) + ".FST"));
     });
+    if (host.failed_exchanges() > 0) {
+      connection.Report("the table " + request.fst + ".FST, or a table it includes, could not be fetched");
+      return kExitConnection;
+    }
     if (fst->entries.empty()) {
-      streams.err << "talum export: the table " << request.fst << ".FST of " << request.database
-                  << " is missing or holds no lines\n";
+      connection.Report("the table " + request.fst + ".FST of " + request.database + " is missing or holds no lines");
       return kExitUsage;
     }
     for (const std::string& include : fst->skipped_includes) {

@@ -4,6 +4,7 @@
 
 #include "format/format_errors.h"
 #include "records/code_page.h"
+#include "records/line_cursor.h"
 
 namespace talum {
 namespace {
@@ -16,15 +17,8 @@ struct InclusionBudget {
 std::string JoinFileText(std::string_view file_text) {
   std::string joined;
   joined.reserve(file_text.size());
-  size_t start = 0;
-  while (start < file_text.size()) {
-    size_t end = file_text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = file_text.size();
-    joined += CutComment(file_text.substr(start, end - start));
-    start = end;
-    if (start < file_text.size() && file_text[start] == '\r') ++start;
-    if (start < file_text.size() && file_text[start] == '\n') ++start;
-  }
+  LineCursor cursor(file_text);
+  for (std::string_view line; cursor.Next(line);) joined += CutComment(line);
   return joined;
 }
 

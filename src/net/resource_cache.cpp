@@ -32,6 +32,7 @@ const std::string& ResourceCache::StoreBinary(const std::string& key, std::strin
 void ResourceCache::Clear() {
   texts_.clear();
   binaries_.clear();
+  ++generation_;
 }
 
 }  // namespace talum

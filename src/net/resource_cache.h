@@ -3,6 +3,7 @@
 // Keys are "path.database.file" in upper case; text and binary files are held
 // apart, so a lookup for one kind never returns the other.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,11 +21,16 @@ class ResourceCache {
   void StoreText(const std::string& key, std::string text);
   const std::string* FindBinary(const std::string& key) const;
   const std::string& StoreBinary(const std::string& key, std::string_view bytes);
+  // Forgets every file and counts the clearing.
   void Clear();
+  // How many times the cache was cleared: a text seen before a change of this
+  // number may have changed on the server.
+  uint64_t Generation() const { return generation_; }
 
  private:
   std::map<std::string, std::string, std::less<>> texts_;
   std::map<std::string, std::string, std::less<>> binaries_;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace talum

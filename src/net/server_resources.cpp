@@ -41,9 +41,27 @@ int ServerResources::GetServerText(int path_code, std::string_view database,
   lines.clear();
   const std::string key = ResourceCache::Key(Address(path_code, database, file_name));
   if (const std::string* cached = cache_.FindText(key)) {
-    lines = SplitLines(*cached);
+    SplitLinesInto(*cached, lines);
     return kExchangeOk;
   }
+  return FetchText(key, path_code, database, file_name, lines);
+}
+
+int ServerResources::GetServerTextBlock(int path_code, std::string_view database,
+                                        std::string_view file_name, const std::string*& text) {
+  const std::string key = ResourceCache::Key(Address(path_code, database, file_name));
+  text = cache_.FindText(key);
+  if (text) return kExchangeOk;
+  AnswerList lines;
+  const int result = FetchText(key, path_code, database, file_name, lines);
+  if (result == kExchangeOk) text = cache_.FindText(key);
+  return result;
+}
+
+// Fetches a file that is not cached yet, asking whether to try again when the
+// engine gave up on it, and caches it under `key`.
+int ServerResources::FetchText(const std::string& key, int path_code, std::string_view database,
+                               std::string_view file_name, AnswerList& lines) {
   int result;
   for (;;) {
     result = ReadServerFile(engine_, path_code, database, file_name, lines);
@@ -61,8 +79,9 @@ int ServerResources::GetServerText(int path_code, std::string_view database,
     lines.clear();
     return result;
   }
-  cache_.StoreText(key, JoinCrLf(lines));
+  // A file of one empty line is as empty as one of no line, cached or not.
   if (lines.size() == 1 && lines[0].text.empty()) lines.clear();
+  cache_.StoreText(key, JoinCrLf(lines));
   return kExchangeOk;
 }
 

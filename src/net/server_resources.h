@@ -21,6 +21,11 @@ class ServerResources {
   // otherwise the failure with an empty list.
   int GetServerText(int path_code, std::string_view database, std::string_view file_name,
                     AnswerList& lines);
+  // The same file as the cache holds it: its lines each ended by CR LF (empty for
+  // a missing or empty file). `text` points into the cache (valid until
+  // ClearServerCache); on a failure it is null.
+  int GetServerTextBlock(int path_code, std::string_view database, std::string_view file_name,
+                         const std::string*& text);
   // The bytes of a binary file; `bytes` points into the cache (valid until
   // ClearServerCache). Other results come back as the command gave them.
   int GetServerBinary(int path_code, std::string_view database, std::string_view file_name,
@@ -31,8 +36,13 @@ class ServerResources {
   int GetServerTexts(AnswerList& specifications, AnswerList& texts);
   // Forgets every cached file.
   void ClearServerCache() { cache_.Clear(); }
+  // Changes at every ClearServerCache.
+  uint64_t CacheGeneration() const { return cache_.Generation(); }
 
  private:
+  int FetchText(const std::string& key, int path_code, std::string_view database,
+                std::string_view file_name, AnswerList& lines);
+
   ExchangeEngine& engine_;
   Prompt& prompt_;
   ResourceCache cache_;

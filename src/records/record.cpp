@@ -62,21 +62,6 @@ size_t OneLineSize(const AnswerList& rec, size_t first) {
   return size;
 }
 
-// Finds the end of the line of a one-line record text that starts at `start` and
-// sets `next` to the start of the line after it. Line breaks are CR LF, CR or LF,
-// with the bytes 31 and 30 standing for CR and LF.
-size_t OneLineEnd(std::string_view text, size_t start, size_t& next) {
-  auto is_cr = [](char c) { return c == '\r' || c == kOneLineCr; };
-  auto is_lf = [](char c) { return c == '\n' || c == kOneLineLf; };
-  size_t end = start;
-  while (end < text.size() && !is_cr(text[end]) && !is_lf(text[end])) ++end;
-  next = end;
-  if (next < text.size()) {
-    next += (is_cr(text[next]) && next + 1 < text.size() && is_lf(text[next + 1])) ? 2 : 1;
-  }
-  return end;
-}
-
 }  // namespace
 
 void RecNew(AnswerList& rec) {
@@ -227,8 +212,8 @@ void StoredLineToRec(std::string_view text, AnswerList& rec) {
   // The lines are read straight from the one-line text into the list, reusing the
   // strings a list passed in again already holds.
   size_t count = 0;
-  for (size_t start = 0, next; start < text.size(); start = next, ++count) {
-    std::string_view line = text.substr(start, OneLineEnd(text, start, next) - start);
+  AnyBreakCursor cursor(text);
+  for (std::string_view line; cursor.Next(line); ++count) {
     if (count == rec.size()) rec.emplace_back();
     TaggedLine& out = rec[count];
     out.tag = 0;

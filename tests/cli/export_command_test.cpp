@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "cli/cli_command.h"
+#include "cli_run.h"
 #include "net/protocol.h"
 #include "records/record.h"
 #include "script_server.h"
@@ -23,12 +23,6 @@ using testing::RequestLines;
 using testing::RequestParameters;
 using testing::ScriptServer;
 using Lines = std::vector<std::string>;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 // "MFN#record" as the server answers the export format.
 std::string RecordLine(int32_t mfn, std::initializer_list<TaggedLine> fields) {
@@ -46,7 +40,7 @@ class ExportCommandTest : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
   ~ExportCommandTest() override { fs::remove(file_); }
 
-  Outcome Run(Lines args, bool connect = true) {
+  testing::CliResult Run(Lines args, bool connect = true) {
     if (connect) {
       for (const char* option : {"--user", "reader", "--password", "pw", "-o"}) args.push_back(option);
       args.push_back(file_.string());
@@ -54,13 +48,7 @@ class ExportCommandTest : public ::testing::Test {
       args.push_back(server_.Port());
     }
     args.insert(args.begin(), "export");
-    std::istringstream in;
-    std::ostringstream out, err;
-    // The connection reports on the process's standard error.
-    auto* old_err = std::cerr.rdbuf(err.rdbuf());
-    const int status = RunTalum(args, {in, out, err});
-    std::cerr.rdbuf(old_err);
-    return {status, out.str(), err.str()};
+    return testing::RunCli(args);
   }
 
   // Registration, the command's answers, unregistration.
@@ -108,7 +96,7 @@ TEST_F(ExportCommandTest, BadArgumentsAreOneLineAndStatusTwo) {
       {{"CAT", "--query", "q", "--iso", "-o", "f", "--bogus"}, "unknown option --bogus"},
   };
   for (const Case& c : cases) {
-    const Outcome o = Run(c.args, false);
+    const testing::CliResult o = Run(c.args, false);
     EXPECT_EQ(o.status, kExitUsage) << c.complaint;
     EXPECT_TRUE(o.err.starts_with("talum export: " + c.complaint)) << o.err;
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
@@ -117,7 +105,7 @@ TEST_F(ExportCommandTest, BadArgumentsAreOneLineAndStatusTwo) {
 }
 
 TEST_F(ExportCommandTest, HelpNamesEveryOption) {
-  const Outcome o = Run({"--help"}, false);
+  const testing::CliResult o = Run({"--help"}, false);
   EXPECT_EQ(o.status, kExitOk);
   for (const char* option : {"--query", "--mfn ", "--mfns", "--iso", "--text", "--fst", "--coding",
                              "--field-delimiter", "--record-delimiter", "--strict", "-o FILE", "--host"}) {
@@ -127,7 +115,7 @@ TEST_F(ExportCommandTest, HelpNamesEveryOption) {
 
 TEST_F(ExportCommandTest, SearchResultToTheTextForm) {
   Script({{"0", "2", RecordLine(5, {{"^aTitle", 200}, {"Author", 700}}), RecordLine(9, {{"Ёж", 200}})}});
-  const Outcome o = Run({"CAT", "--query", "\"K=A$\"", "--text", "--coding", "windows"});
+  const testing::CliResult o = Run({"CAT", "--query", "\"K=A$\"", "--text", "--coding", "windows"});
   EXPECT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(o.out, "2 records written to " + file_.string() + "\n");
   EXPECT_EQ(o.err, "");
@@ -141,7 +129,7 @@ TEST_F(ExportCommandTest, CutRecordsAreNamedAndStrictRefusesThem) {
   const Lines answer{"0", "3", RecordLine(1, {{"a", 200}}), RecordLine(2, {{std::string(12000, 'x'), 330}}),
                      RecordLine(3, {{"b", 200}})};
   Script({answer});
-  Outcome o = Run({"CAT", "--mfns", "1-3", "--iso"});
+  testing::CliResult o = Run({"CAT", "--mfns", "1-3", "--iso"});
   EXPECT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(o.out, "3 records written to " + file_.string() + "\n");
   EXPECT_NE(o.err.find("1 record cut to the ISO 2709 limits"), std::string::npos) << o.err;
@@ -161,7 +149,7 @@ TEST_F(ExportCommandTest, CutRecordsAreNamedAndStrictRefusesThem) {
 
 TEST_F(ExportCommandTest, MfnRangeIsCappedAtTheHighestMfn) {
   Script({{"4"}, {"0", RecordLine(2, {{"a", 1}}), RecordLine(3, {{"b", 1}})}});
-  Outcome o = Run({"CAT", "--mfn", "2-", "--text"});
+  testing::CliResult o = Run({"CAT", "--mfn", "2-", "--text"});
   EXPECT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(Letters(), "AOGB");
   EXPECT_EQ(RequestParameters(server_.Requests()[2]), (Lines{"CAT", "mpl,&ZUDUDA('+0')", "0", "2", "3"}));
@@ -178,7 +166,7 @@ TEST_F(ExportCommandTest, MfnRangeIsCappedAtTheHighestMfn) {
 TEST_F(ExportCommandTest, MarcTableFromTheServer) {
   const std::string table = "245 0 '10^a'v200^a\x1F\x1E" "999 0 'nam a i '\x1F\x1E";
   Script({{table}, {"0", "1", RecordLine(7, {{"^aTitle", 200}})}});
-  const Outcome o = Run({"CAT", "--query", "q", "--iso", "--fst", "MARC", "--field-delimiter", "35"});
+  const testing::CliResult o = Run({"CAT", "--query", "q", "--iso", "--fst", "MARC", "--field-delimiter", "35"});
   EXPECT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(Letters(), "ALKB");
   EXPECT_EQ(RequestParameters(server_.Requests()[1]), (Lines{"10.CAT.MARC.FST"}));
@@ -188,7 +176,7 @@ TEST_F(ExportCommandTest, MarcTableFromTheServer) {
 
 TEST_F(ExportCommandTest, MissingTableWritesNothing) {
   Script({{""}});
-  const Outcome o = Run({"CAT", "--query", "q", "--iso", "--fst", "NOSUCH"});
+  const testing::CliResult o = Run({"CAT", "--query", "q", "--iso", "--fst", "NOSUCH"});
   EXPECT_EQ(o.status, kExitUsage);
   EXPECT_EQ(o.err, "talum export: the table NOSUCH.FST of CAT is missing or holds no lines\n");
   EXPECT_FALSE(fs::exists(file_));
@@ -199,7 +187,7 @@ TEST_F(ExportCommandTest, FailureInTheMiddleKeepsWhatWasWritten) {
   Lines first{"0", "1500"};
   for (int mfn = 1; mfn <= 1000; ++mfn) first.push_back(RecordLine(mfn, {{"r", 1}}));
   Script({first, {"-3"}});
-  const Outcome o = Run({"CAT", "--query", "q", "--text"});
+  const testing::CliResult o = Run({"CAT", "--query", "q", "--text"});
   EXPECT_EQ(o.status, kExitErrors);
   EXPECT_EQ(o.out, "1000 records written to " + file_.string() + "\n");
   EXPECT_EQ(o.err,

@@ -7,22 +7,13 @@
 #include <sys/wait.h>
 
 #include "cli/cli_command.h"
+#include "cli_run.h"
 
 namespace talum {
 namespace {
 
-struct CliResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunCli(std::vector<std::string> args, const std::string& input = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunTalum(args, {in, out, err});
-  return {status, out.str(), err.str()};
-}
+using testing::CliResult;
+using testing::RunCli;
 
 constexpr const char* kTwoRecords = "#200: ^aFirst\r\n#700: ^aIvanov\r\n*****\r\n#200: ^aSecond\n*****\n";
 
@@ -93,6 +84,7 @@ TEST_F(FormatCommandTest, BadArguments) {
       {"format", "-e", "v1", "a", "b"},
       {"format", "-e", "v1", "/nonexistent/records"},
       {"format", "-f", "/nonexistent/format"},
+      {"format", "-f", "/"},
       {"format", "--files", "/nonexistent/folder", "-e", "v1"},
       {"bogus"},
       {},
@@ -107,7 +99,7 @@ TEST_F(FormatCommandTest, BadArguments) {
   }
   const CliResult r = RunCli({"format", "-e", "v1"}, "#200: a\nnot a field\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "talum format: standard input:2: not a line of the text form (\"#tag: value\" or \"*****\")\n");
+  EXPECT_EQ(r.err, "talum format: standard input:2: not a line of the text form (\"MFN: n\", \"#tag: value\" or \"*****\")\n");
 }
 
 TEST_F(FormatCommandTest, Help) {

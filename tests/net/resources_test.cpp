@@ -50,7 +50,9 @@ TEST_F(ResourcesTest, EmptyFileIsCachedAndGivesNoLines) {
   server_.Add(AnswerLines({""}));
   EXPECT_EQ(resources_.GetServerText(0, "", "none.txt", lines_), kExchangeOk);
   EXPECT_TRUE(lines_.empty());
+  lines_ = {{"stale", 0}};
   EXPECT_EQ(resources_.GetServerText(0, "", "none.txt", lines_), kExchangeOk);
+  EXPECT_TRUE(lines_.empty());
   EXPECT_EQ(server_.Requests().size(), 1u);
 }
 
@@ -149,28 +151,6 @@ TEST(MenuTest, SevenLineMenuHasTwoEntriesAndTheSecondShowsItsCode) {
   EXPECT_EQ(FindMenuEntry(menu, "c"), nullptr);
   EXPECT_EQ(ReadMenu({{"a", 0}, {"A", 0}, {"\x1A", 0}, {"b", 0}, {"B", 0}}, true).size(), 1u);
   EXPECT_EQ(ReadMenu({{"a", 0}, {"A", 0}, {"b", 0}}).size(), 1u);  // an odd line is no entry
-}
-
-TEST(FormatFileTest, CommentsOutsideLiteralsAreCut) {
-  struct Case {
-    const char* line;
-    const char* kept;
-  };
-  const Case cases[] = {
-      {"v200 /* title", "v200 "},
-      {"'/* not' v1 /* yes", "'/* not' v1 "},
-      {"\"/*\" v1", "\"/*\" v1"},
-      {"|a/*| /*x", "|a/*| "},
-      {"'unclosed /* comment", "'unclosed /* comment"},
-      {"/*", ""},
-      {"a/ *b", "a/ *b"},
-  };
-  for (const Case& c : cases) {
-    AnswerList lines{{c.line, 0}};
-    StripFormatComments(lines);
-    EXPECT_EQ(lines[0].text, c.kept) << c.line;
-  }
-  EXPECT_EQ(JoinLines({{"v1,", 0}, {"", 0}, {"v2", 0}}), "v1,v2");
 }
 
 struct LoginCase {

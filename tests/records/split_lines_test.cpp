@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "records/line_cursor.h"
 #include "records/record.h"
 
 namespace talum {
@@ -54,6 +55,41 @@ TEST(SplitLinesTest, AgreesWithAPlainSplitterOnShortAndLongLines) {
     }
     std::vector<std::string> got;
     for (const TaggedLine& line : SplitLines(text)) got.push_back(line.text);
+    ASSERT_EQ(got, plain(text)) << "round " << round;
+  }
+}
+
+// AnyBreakCursor: a stored record line breaks at CR, LF, 31 and 30 alike; a CR-like byte followed
+// by a LF-like one is one break. Short and long lines again.
+TEST(SplitLinesTest, AnyBreaksAgreesWithAPlainSplitter) {
+  auto is_cr = [](char c) { return c == '\r' || c == '\x1F'; };
+  auto is_lf = [](char c) { return c == '\n' || c == '\x1E'; };
+  auto plain = [&](const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (!is_cr(text[i]) && !is_lf(text[i])) {
+        current += text[i];
+        continue;
+      }
+      lines.push_back(current);
+      current.clear();
+      if (is_cr(text[i]) && i + 1 < text.size() && is_lf(text[i + 1])) ++i;
+    }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+  };
+  const char breaks[] = {'\r', '\n', '\x1F', '\x1E'};
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    const int rarity = 1 + static_cast<int>(random() % 400);
+    std::string text(random() % 1500, 'a');
+    for (char& c : text) {
+      if (static_cast<int>(random() % rarity) == 0) c = breaks[random() % 4];
+    }
+    std::vector<std::string> got;
+    AnyBreakCursor cursor(text);
+    for (std::string_view line; cursor.Next(line);) got.emplace_back(line);
     ASSERT_EQ(got, plain(text)) << "round " << round;
   }
 }
