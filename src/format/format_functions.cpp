@@ -8,6 +8,7 @@
 #include "format/format_errors.h"
 #include "format/format_numbers.h"
 #include "format/format_reader.h"
+#include "records/code_page.h"
 
 namespace talum {
 namespace {
@@ -59,7 +60,7 @@ FormatReader::Value FormatReader::CallFunction(bool statement) {
     case Function::kF: return FunctionF(statement);
     case Function::kA: return PresenceFunction(true);
     case Function::kP: return PresenceFunction(false);
-    case Function::kRef: return RefFunction();
+    case Function::kRef: return RefFunction(statement);
     default: break;
   }
   size_t start = 0;
@@ -78,7 +79,11 @@ FormatReader::Value FormatReader::CallFunction(bool statement) {
     return {};
   }
   if (name.function == Function::kL) {
-    if (length > 0) Fail(kServerOnly);
+    if (length == 0) return v;
+    int32_t mfn = 0;
+    const std::string term = Utf8UpperCase(out_->View(start, length));
+    if (!engine_.host().FirstPosting(run_->database, term, mfn)) Fail(kServerOnly);
+    v.number = mfn;
     return v;
   }
   NumbersInText(out_->View(start, length), numbers_);
@@ -184,9 +189,11 @@ FormatReader::Value FormatReader::PresenceFunction(bool absent) {
   return v;
 }
 
-// REF(number, format): another record, so the server's work when the number is
-// 1 or more; below 1 the format is skipped and gives nothing.
-FormatReader::Value FormatReader::RefFunction() {
+// REF(number, format): the format run on record `number` of the database. Only a
+// host that holds the records reads it; otherwise a number of 1 or more sends the
+// run to the server. Below 1 (or a record that cannot be read) the format is
+// skipped and gives nothing.
+FormatReader::Value FormatReader::RefFunction(bool statement) {
   Next();
   const Value n = Condition();
   if (finished()) return {};
@@ -195,8 +202,24 @@ FormatReader::Value FormatReader::RefFunction() {
     return {};
   }
   if (n.number >= 1) {
-    Fail(kServerOnly);
-    return {};
+    AnswerList other;
+    if (!engine_.host().ReadRecord(run_->database, static_cast<int32_t>(n.number), other)) {
+      Fail(kServerOnly);
+      return {};
+    }
+    if (other.size() >= 3) {
+      AnswerList* own = run_->record;
+      run_->record = &other;
+      size_t start = 0;
+      size_t length = 0;
+      const bool ok = ArgumentFormat(start, length);
+      run_->record = own;
+      if (!ok) return {};
+      if (!statement) return StringValue(start, length);
+      scratch_.assign(out_->View(start, length));
+      PrintResult(scratch_, 0);
+      return {};
+    }
   }
   Next();
   SkipArgument();

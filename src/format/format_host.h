@@ -28,6 +28,19 @@ class FormatHost {
   virtual int FormatVirtualRecord(std::string_view database, std::string_view format,
                                   const AnswerList& record, AnswerList& answer) = 0;
 
+  // Only a host that holds the records itself (the server) answers these two; the
+  // others leave them to the server, and the run then goes there.
+  // Reads record `mfn` of the database: true and the record, false when the host
+  // holds no records.
+  virtual bool ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) {
+    return false;
+  }
+  // The MFN of the first record holding `term` in the database's dictionary (0 when
+  // none): true and mfn, false when the host holds no dictionary.
+  virtual bool FirstPosting(std::string_view database, std::string_view term, int32_t& mfn) {
+    return false;
+  }
+
   // Changes whenever a file seen earlier may have changed (the host's cache was
   // cleared), so that prepared format texts can be kept until then.
   virtual uint64_t TextGeneration() const { return 0; }

@@ -106,7 +106,7 @@ class FormatReader {
   bool ArgumentFormat(size_t& start, size_t& length);
   Value FunctionF(bool statement);
   Value PresenceFunction(bool absent);
-  Value RefFunction();
+  Value RefFunction(bool statement);
   void SkipArgument();
   Value ExternalFunction(const Token& name, bool statement);
   void PrintResult(std::string_view text, int32_t indent);

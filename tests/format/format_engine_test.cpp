@@ -88,6 +88,24 @@ TEST_F(FormatTest, ServerAnswers) {
   }
 }
 
+TEST_F(FormatTest, RefAndLookupOnAHostThatHoldsRecords) {
+  host.holds_records = true;
+  AnswerList other;
+  RecNew(other);
+  other[1].tag = 7;
+  RecInsertField(other, 200, 0, "^aOther title");
+  host.records[7] = other;
+  host.terms["T=OTHER TITLE"] = 7;
+  const FormatCase cases[] = {
+      {"ref(7,v200^a),'/',v200^a", "Other title/Title one"},
+      {"ref(l('t=other title'),mfn(1)),'/',mfn(2)", "7/42"},
+      {"if ref(7,v200^a)='Other title' then 'yes' fi", "yes"},
+      {"ref(8,v200^a),'|',if l('T=NONE')=0 then 'none' fi", "|none"},
+  };
+  for (const auto& c : cases) Check(c);
+  EXPECT_TRUE(host.server_calls.empty());
+}
+
 TEST_F(FormatTest, OutputIsFinished) {
   const FormatCase cases[] = {
       {"'</>',v200^a,'[[b]]x[[/b]]'", "</>Title one<b>x</b>"},

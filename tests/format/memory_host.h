@@ -40,11 +40,28 @@ class MemoryHost : public FormatHost {
 
   uint64_t TextGeneration() const override { return generation; }
 
+  // With holds_records set the host answers REF and L itself, as the server does.
+  bool ReadRecord(std::string_view, int32_t mfn, AnswerList& record) override {
+    if (!holds_records) return false;
+    const auto it = records.find(mfn);
+    record = it == records.end() ? AnswerList() : it->second;
+    return true;
+  }
+  bool FirstPosting(std::string_view, std::string_view term, int32_t& mfn) override {
+    if (!holds_records) return false;
+    const auto it = terms.find(std::string(term));
+    mfn = it == terms.end() ? 0 : it->second;
+    return true;
+  }
+
   std::vector<std::string> fetches;
   std::vector<ServerCall> server_calls;
   AnswerList server_answer;
   int server_result = 1;
   uint64_t generation = 0;
+  bool holds_records = false;
+  std::map<int32_t, AnswerList> records;
+  std::map<std::string, int32_t> terms;
 
  private:
   static std::string Key(int path_code, const std::string& database, const std::string& name) {

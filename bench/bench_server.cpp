@@ -1,0 +1,208 @@
+// talumd speed: dictionary build for 100,000 generated records (about 1.2 KB each)
+// and the latency of a keyword search and of a 20-hit portion over loopback under
+// 1 and 16 concurrent clients. The index entries are made from the field texts
+// directly (keywords of titles, subjects and notes, whole titles and authors), so the
+// figures are those of the storage and the search, without the format engine.
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "records/record.h"
+#include "server/data_folder.h"
+#include "server/database.h"
+#include "server/index_table.h"
+#include "server/service.h"
+#include "server/store.h"
+#include "server/tcp_server.h"
+
+namespace talum {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = 100000;
+const char* const kWords[] = {
+    "история", "россии", "война", "мир", "наука", "жизнь", "город", "земля", "море", "время",
+    "право", "язык", "школа", "музыка", "театр", "искусство", "природа", "человек", "книга",
+    "семья", "дорога", "память", "культура", "техника", "физика", "химия", "биология",
+    "экономика", "политика", "философия", "литература", "поэзия", "роман", "повесть", "рассказ",
+    "сибирь", "москва", "волга", "кавказ", "урал", "север", "юг", "восток", "запад", "лес",
+    "река", "народ", "государство", "общество", "библиотека"};
+constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+std::string Words(std::mt19937& random, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    if (i) text += ' ';
+    // A long tail of rare words next to the common ones.
+    const int n = static_cast<int>(random() % 1000);
+    text += n < 700 ? kWords[n % kWordCount] : std::string(kWords[n % kWordCount]) + std::to_string(n);
+  }
+  return text;
+}
+
+// The same records for Zebra: one SGML record per catalogue record.
+void WriteZebraRecord(std::ostream& out, const std::string& title, const std::string& author,
+                      const std::string& subjects, const std::string& notes) {
+  out << "<talum>\n<title>" << title << "</title>\n<author>" << author
+      << "</author>\n<subject>" << subjects << "</subject>\n<note>" << notes
+      << "</note>\n</talum>\n";
+}
+
+void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& entries,
+                std::ostream* zebra) {
+  RecNew(rec);
+  entries.clear();
+  const std::string title = Words(random, 5);
+  const std::string author = "Автор" + std::to_string(random() % 5000) + ", И. И.";
+  const std::string subjects = Words(random, 12);
+  const std::string notes = Words(random, 65);
+  RecInsertField(rec, 200, 0, "^A" + title);
+  RecInsertField(rec, 700, 0, "^A" + author);
+  RecInsertField(rec, 210, 0, "^CИздательство^D" + std::to_string(1950 + random() % 70));
+  RecInsertField(rec, 606, 0, "^A" + subjects);
+  RecInsertField(rec, 330, 0, "^A" + notes);
+  AddTerms("T=" + title, 0, 200, 1, entries);
+  AddTerms("A=" + author, 0, 700, 1, entries);
+  AddTerms("K=" + title, 4, 200, 1, entries);
+  AddTerms("K=" + subjects, 4, 606, 1, entries);
+  AddTerms("K=" + notes, 4, 330, 1, entries);
+  if (zebra) WriteZebraRecord(*zebra, title, author, subjects, notes);
+}
+
+fs::path BenchFolder() {
+  const fs::path root = fs::temp_directory_path() / "talum_bench_server";
+  return root;
+}
+
+// Builds the database once per run; the benchmark times AppendNew on a new store.
+void BM_IndexBuild100k(benchmark::State& state) {
+  std::mt19937 random(42);
+  std::vector<AnswerList> records(kRecords);
+  std::vector<std::vector<IndexEntry>> entries(kRecords);
+  size_t bytes = 0;
+  // bench/zebra_compare.sh asks for the records in Zebra's input form too.
+  const char* zebra_file = std::getenv("TALUM_BENCH_ZEBRA_RECORDS");
+  std::ofstream zebra_out;
+  if (zebra_file) zebra_out.open(zebra_file);
+  for (int i = 0; i < kRecords; ++i) {
+    MakeRecord(random, records[i], entries[i], zebra_file ? &zebra_out : nullptr);
+    bytes += PackFields(records[i]).size();
+  }
+  const fs::path root = BenchFolder();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(root);
+    fs::create_directories(root / "db" / "BENCH");
+    fs::create_directories(root / "store");
+    std::string error;
+    auto store = Store::Open(root / "store" / "BENCH.sqlite", error);
+    state.ResumeTiming();
+    if (store->AppendNew(records, entries) != 0) state.SkipWithError("append failed");
+  }
+  state.counters["record_bytes"] = static_cast<double>(bytes) / kRecords;
+}
+BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1);
+
+std::string Exchange(int port, const std::string& packet) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    send(fd, packet.data(), packet.size(), MSG_NOSIGNAL);
+    char buffer[65536];
+    ssize_t n;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, n);
+  }
+  close(fd);
+  return answer;
+}
+
+std::string SearchPacket(const std::string& expression, int count) {
+  const std::string body =
+      "R\nK\n1\n1\npw\nbench\n\n\n\nBENCH\n" + expression + "\n" + std::to_string(count) + "\n1\n";
+  const std::string rest = "K\n" + body;
+  return std::to_string(rest.size()) + "\n" + rest;
+}
+
+// Latency of one kind of search under state.range(0) concurrent clients; reports
+// the median and the 99th percentile in milliseconds.
+void SearchLatency(benchmark::State& state, const std::string& expression, int count) {
+  const fs::path root = BenchFolder();
+  if (!fs::exists(root / "store" / "BENCH.sqlite")) {
+    state.SkipWithError("run BM_IndexBuild100k first (same run)");
+    return;
+  }
+  fs::create_directories(root / "server");
+  std::ofstream(root / "server" / "users.ini") << "[bench]\nPassword=pw\nWorkstations=R\n";
+  DataFolder folder(root);
+  Service service(folder, nullptr);
+  TcpServer server(service);
+  std::string error;
+  if (!server.Listen("127.0.0.1", 0, -1, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::thread serving([&] { server.Run(4); });
+  const int clients = static_cast<int>(state.range(0));
+  const std::string packet = SearchPacket(expression, count);
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    std::vector<std::vector<double>> per_client(clients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+      threads.emplace_back([&, c] {
+        for (int r = 0; r < 200; ++r) {
+          const auto start = std::chrono::steady_clock::now();
+          const std::string answer = Exchange(server.Port(), packet);
+          const std::chrono::duration<double, std::milli> took =
+              std::chrono::steady_clock::now() - start;
+          if (answer.find("\r\n0\r\n") == std::string::npos) continue;  // not a good answer
+          per_client[c].push_back(took.count());
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const auto& list : per_client) latencies.insert(latencies.end(), list.begin(), list.end());
+  }
+  server.Stop();
+  serving.join();
+  std::sort(latencies.begin(), latencies.end());
+  if (latencies.empty()) return;
+  state.counters["p50_ms"] = latencies[latencies.size() / 2];
+  state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
+  state.counters["requests"] = static_cast<double>(latencies.size());
+}
+
+// "СИБИРЬ735" is a word of the long tail (in about 8% of the records), "СИБИРЬ"
+// and "ПОЭЗИЯ" are among the commonest (each in about two thirds of them).
+void BM_KeywordSearch(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ735\"", 1); }
+void BM_CommonKeyword(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ\"", 1); }
+void BM_TwoTermAnd(benchmark::State& state) {
+  SearchLatency(state, "\"K=СИБИРЬ735\" * \"K=ПОЭЗИЯ\"", 1);
+}
+void BM_Portion20(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ735\"", 20); }
+BENCHMARK(BM_KeywordSearch)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CommonKeyword)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TwoTermAnd)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Portion20)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace talum
+
+BENCHMARK_MAIN();

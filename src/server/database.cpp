@@ -1,0 +1,138 @@
+#include "server/database.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "records/numbers.h"
+#include "records/record.h"
+#include "server/ini_file.h"
+#include "server/search_expression.h"
+
+namespace talum {
+
+Database::Database(std::string name, std::unique_ptr<Store> store, IndexTable table)
+    : name_(std::move(name)), store_(std::move(store)), table_(std::move(table)) {}
+
+int Database::ReadForClient(int32_t mfn, bool lock, const std::string& client, AnswerList& rec) {
+  std::lock_guard guard(mutex_);
+  if (mfn <= 0 || store_->Read(mfn, rec) != 0 || RecIsDeleted(rec)) return kCodeRecordMissing;
+  const auto held = locks_.find(mfn);
+  if (lock) {
+    if (held != locks_.end() && held->second != client) return kCodeRecordMissing;
+    locks_[mfn] = client;
+  }
+  if (lock || held != locks_.end()) {
+    rec[1].text = std::to_string(StrToIntDef(rec[1].text, 0) | kStatusUnlockedRead);
+  }
+  return 0;
+}
+
+int Database::IndexEntries(const AnswerList& rec, RecordFormatter* formatter,
+                           std::vector<IndexEntry>& entries) const {
+  entries.clear();
+  if (!formatter || table_.Empty()) return 0;
+  return table_.Entries(name_, rec, *formatter, entries);
+}
+
+int Database::WriteForClient(AnswerList& rec, const std::string& client,
+                             RecordFormatter* formatter) {
+  std::vector<IndexEntry> entries;
+  // Formats run outside the lock: they may read other records of this database.
+  IndexEntries(rec, formatter, entries);
+  std::lock_guard guard(mutex_);
+  const int32_t mfn = rec[1].tag;
+  if (mfn > 0) {
+    const auto held = locks_.find(mfn);
+    if (held != locks_.end() && held->second != client) return kCodeRecordMissing;
+  }
+  const int code = store_->Write(rec, entries);
+  if (code == 0) {
+    locks_.erase(rec[1].tag);
+  } else if (code == kCodeVersionConflict) {
+    store_->Read(mfn, rec);
+  }
+  return code;
+}
+
+int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter) {
+  std::vector<std::vector<IndexEntry>> entries(records.size());
+  for (size_t i = 0; i < records.size(); ++i) IndexEntries(records[i], formatter, entries[i]);
+  std::lock_guard guard(mutex_);
+  return store_->AppendNew(records, entries);
+}
+
+void Database::Unlock(const std::string& client) {
+  std::lock_guard guard(mutex_);
+  std::erase_if(locks_, [&](const auto& item) { return item.second == client; });
+}
+
+int Database::Reindex(RecordFormatter* formatter) {
+  constexpr int32_t kChunk = 10000;  // records indexed per step, to bound memory
+  std::lock_guard guard(mutex_);
+  if (int code = store_->Begin(); code != 0) return code;
+  int code = store_->ClearDictionary();
+  const int32_t next = store_->NextMfn();
+  AnswerList rec;
+  std::vector<int32_t> mfns;
+  std::vector<std::vector<IndexEntry>> entries;
+  for (int32_t first = 1; code == 0 && first < next; first += kChunk) {
+    mfns.clear();
+    entries.clear();
+    for (int32_t mfn = first; mfn < std::min(next, first + kChunk); ++mfn) {
+      if (store_->Read(mfn, rec) != 0) continue;
+      mfns.push_back(mfn);
+      entries.emplace_back();
+      if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, entries.back());
+    }
+    code = store_->IndexNewRecords(mfns, entries);
+  }
+  if (code != 0) {
+    store_->Rollback();
+    return code;
+  }
+  return store_->Commit();
+}
+
+std::shared_ptr<Database> DatabaseSet::Get(std::string_view name) {
+  const auto spelled = folder_.FindDatabase(name);
+  if (!spelled) return nullptr;
+  std::lock_guard guard(mutex_);
+  const auto it = open_.find(*spelled);
+  if (it != open_.end()) return it->second;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_.StorePath(*spelled).parent_path(), ec);
+  std::string error;
+  auto store = Store::Open(folder_.StorePath(*spelled), error);
+  if (!store) {
+    std::cerr << "talumd: cannot open the store of " << *spelled << ": " << error << "\n";
+    return nullptr;
+  }
+  IndexTable table;
+  table.Parse(ReadWholeFile(folder_.IndexTablePath(*spelled).string()));
+  auto database = std::make_shared<Database>(*spelled, std::move(store), std::move(table));
+  open_.emplace(*spelled, database);
+  return database;
+}
+
+void DatabaseSet::ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) {
+  record.clear();
+  const auto db = Get(database);
+  if (!db || mfn <= 0) return;
+  db->WithStore([&](Store& store) { return store.Read(mfn, record); });
+  if (!record.empty() && RecIsDeleted(record)) record.clear();
+}
+
+int32_t DatabaseSet::FirstPosting(std::string_view database, std::string_view term) {
+  const auto db = Get(database);
+  if (!db) return 0;
+  std::vector<Posting> postings;
+  db->WithStore([&](Store& store) { return store.Postings(term, postings, kMaxSearchPostings); });
+  return postings.empty() ? 0 : postings.front().mfn;
+}
+
+void DatabaseSet::UnlockAll(const std::string& client) {
+  std::lock_guard guard(mutex_);
+  for (auto& [name, database] : open_) database->Unlock(client);
+}
+
+}  // namespace talum

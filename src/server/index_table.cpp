@@ -1,0 +1,102 @@
+#include "server/index_table.h"
+
+#include <cctype>
+
+#include "records/code_page.h"
+#include "records/numbers.h"
+#include "records/record.h"
+
+namespace talum {
+namespace {
+
+constexpr size_t kMaxTermBytes = 255;
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view NextWord(std::string_view& text) {
+  text = Trim(text);
+  const size_t end = text.find_first_of(" \t");
+  const std::string_view word = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end);
+  return word;
+}
+
+// Letters and digits make words; every byte of a multi-byte UTF-8 character counts
+// as a letter, so Cyrillic words stay whole.
+bool IsWordByte(unsigned char c) { return c >= 0x80 || std::isalnum(c); }
+
+// Length of a leading dictionary prefix such as "K=" or "KT=", 0 when none.
+size_t PrefixLength(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && i < 5 && std::isalpha(static_cast<unsigned char>(line[i]))) ++i;
+  return i > 0 && i < line.size() && line[i] == '=' ? i + 1 : 0;
+}
+
+void AddTerm(std::string term, int tag, int occurrence, int position,
+             std::vector<IndexEntry>& entries) {
+  if (term.size() > kMaxTermBytes) term.resize(kMaxTermBytes);
+  entries.push_back({std::move(term), tag, occurrence, position});
+}
+
+}  // namespace
+
+void IndexTable::Parse(std::string_view text) {
+  lines_.clear();
+  for (const TaggedLine& raw : SplitLines(text)) {
+    std::string_view line = Trim(raw.text);
+    if (line.empty() || line.front() == '*') continue;
+    const auto tag = ParseInt(NextWord(line));
+    const auto method = ParseInt(NextWord(line));
+    if (!tag || !method) continue;
+    lines_.push_back({*tag, *method, std::string(Trim(line))});
+  }
+}
+
+void AddTerms(std::string_view line, int method, int tag, int occurrence,
+              std::vector<IndexEntry>& entries) {
+  line = Trim(line);
+  if (line.empty()) return;
+  if (method != 4) {
+    AddTerm(Utf8UpperCase(line), tag, occurrence, 1, entries);
+    return;
+  }
+  const size_t prefix_length = PrefixLength(line);
+  const std::string prefix = Utf8UpperCase(line.substr(0, prefix_length));
+  line.remove_prefix(prefix_length);
+  int position = 0;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && !IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
+    const size_t start = i;
+    while (i < line.size() && IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
+    if (i > start) AddTerm(prefix + Utf8UpperCase(line.substr(start, i - start)), tag,
+                           occurrence, ++position, entries);
+  }
+}
+
+int IndexTable::Entries(std::string_view database, const AnswerList& rec,
+                        RecordFormatter& formatter, std::vector<IndexEntry>& entries) const {
+  entries.clear();
+  if (RecIsDeleted(rec)) return 0;
+  int first_error = 0;
+  std::string out;
+  for (const IndexLine& line : lines_) {
+    const int code = formatter.Format(database, rec, line.format, out);
+    if (code != 0) {
+      if (first_error == 0) first_error = code;
+      continue;
+    }
+    int occurrence = 0;
+    for (const TaggedLine& text : SplitLines(out)) {
+      ++occurrence;
+      AddTerms(text.text, line.method, line.tag, occurrence, entries);
+    }
+  }
+  return first_error;
+}
+
+}  // namespace talum

@@ -1,0 +1,146 @@
+#include "server/posting_segments.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace talum {
+namespace {
+
+constexpr int kCodeTooMany = -7;
+
+std::vector<Posting> Decode(std::string_view blob) {
+  std::vector<Posting> postings;
+  AppendSegment(blob, postings);
+  return postings;
+}
+
+}  // namespace
+
+void AppendSegment(std::string_view blob, std::vector<Posting>& out) {
+  const size_t count = blob.size() / sizeof(Posting);
+  if (count == 0) return;
+  const size_t at = out.size();
+  out.resize(at + count);
+  std::memcpy(out.data() + at, blob.data(), count * sizeof(Posting));
+}
+
+bool PostingSegments::Prepare(SqliteDb& db) {
+  return read_all_.Prepare(db, "SELECT data FROM posting_segments WHERE term_id = ?1 "
+                               "ORDER BY first_mfn") &&
+         find_.Prepare(db, "SELECT first_mfn, data FROM posting_segments WHERE term_id = ?1 AND "
+                           "first_mfn <= ?2 ORDER BY first_mfn DESC LIMIT 1") &&
+         first_.Prepare(db, "SELECT first_mfn, data FROM posting_segments WHERE term_id = ?1 "
+                            "ORDER BY first_mfn LIMIT 1") &&
+         put_.Prepare(db, "INSERT OR REPLACE INTO posting_segments(term_id, first_mfn, data) "
+                          "VALUES(?1, ?2, ?3)") &&
+         delete_.Prepare(db, "DELETE FROM posting_segments WHERE term_id = ?1 AND first_mfn = ?2");
+}
+
+bool PostingSegments::Put(int64_t term_id, int32_t first_mfn, const Posting* postings,
+                          size_t count) {
+  put_.Reset();
+  put_.Bind(1, term_id);
+  put_.Bind(2, first_mfn);
+  put_.BindBlob(2 + 1, std::string_view(reinterpret_cast<const char*>(postings),
+                                        count * sizeof(Posting)));
+  const bool ok = put_.Step() == SQLITE_DONE;
+  put_.Reset();
+  return ok;
+}
+
+bool PostingSegments::Delete(int64_t term_id, int32_t first_mfn) {
+  delete_.Reset();
+  delete_.Bind(1, term_id);
+  delete_.Bind(2, first_mfn);
+  const bool ok = delete_.Step() == SQLITE_DONE;
+  delete_.Reset();
+  return ok;
+}
+
+bool PostingSegments::PutSplit(int64_t term_id, const std::vector<Posting>& postings) {
+  size_t start = 0;
+  while (start < postings.size()) {
+    size_t end = std::min(postings.size(), start + kSegmentPostings);
+    if (postings.size() - start <= 2 * kSegmentPostings) end = postings.size();
+    // Never cut between postings of one record.
+    while (end < postings.size() && postings[end].mfn == postings[end - 1].mfn) ++end;
+    if (!Put(term_id, postings[start].mfn, postings.data() + start, end - start)) return false;
+    start = end;
+  }
+  return true;
+}
+
+bool PostingSegments::Add(int64_t term_id, const std::vector<Posting>& postings) {
+  if (postings.empty()) return true;
+  const int32_t mfn = postings.front().mfn;
+  find_.Reset();
+  find_.Bind(1, term_id);
+  find_.Bind(2, mfn);
+  int32_t key = 0;
+  std::vector<Posting> segment;
+  bool found = find_.Step() == SQLITE_ROW;
+  if (found) {
+    key = static_cast<int32_t>(find_.Int(0));
+    segment = Decode(find_.Blob(1));
+  }
+  find_.Reset();
+  if (!found) {
+    // Older than every segment: it joins the first one, which then starts here.
+    first_.Reset();
+    first_.Bind(1, term_id);
+    found = first_.Step() == SQLITE_ROW;
+    if (found) {
+      key = static_cast<int32_t>(first_.Int(0));
+      segment = Decode(first_.Blob(1));
+    }
+    first_.Reset();
+  }
+  std::vector<Posting> merged;
+  merged.reserve(segment.size() + postings.size());
+  std::merge(segment.begin(), segment.end(), postings.begin(), postings.end(),
+             std::back_inserter(merged));
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  if (found && key != merged.front().mfn && !Delete(term_id, key)) return false;
+  if (merged.size() > 2 * kSegmentPostings) return PutSplit(term_id, merged);
+  return Put(term_id, merged.front().mfn, merged.data(), merged.size());
+}
+
+bool PostingSegments::Append(int64_t term_id, const std::vector<Posting>& postings) {
+  return PutSplit(term_id, postings);
+}
+
+bool PostingSegments::Remove(int64_t term_id, int32_t mfn) {
+  find_.Reset();
+  find_.Bind(1, term_id);
+  find_.Bind(2, mfn);
+  if (find_.Step() != SQLITE_ROW) {
+    find_.Reset();
+    return true;
+  }
+  const int32_t key = static_cast<int32_t>(find_.Int(0));
+  std::vector<Posting> segment = Decode(find_.Blob(1));
+  find_.Reset();
+  const size_t before = segment.size();
+  std::erase_if(segment, [mfn](const Posting& p) { return p.mfn == mfn; });
+  if (segment.size() == before) return true;
+  if (!Delete(term_id, key)) return false;
+  return segment.empty() || Put(term_id, segment.front().mfn, segment.data(), segment.size());
+}
+
+int PostingSegments::Read(int64_t term_id, std::vector<Posting>& out, size_t limit) {
+  read_all_.Reset();
+  read_all_.Bind(1, term_id);
+  int code = 0;
+  while (read_all_.Step() == SQLITE_ROW) {
+    const std::string_view blob = read_all_.Blob(0);
+    if (out.size() + blob.size() / sizeof(Posting) > limit) {
+      code = kCodeTooMany;
+      break;
+    }
+    AppendSegment(blob, out);
+  }
+  read_all_.Reset();
+  return code;
+}
+
+}  // namespace talum

@@ -1,0 +1,50 @@
+#pragma once
+// The postings of the dictionary, kept per term in segments: rows (term, first MFN)
+// holding a sorted array of postings. A term's postings are read with a few rows
+// whatever their number, and a record's write rewrites one small segment per term.
+// All postings of one record for one term stay in one segment.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/sqlite_statement.h"
+
+namespace talum {
+
+struct Posting {
+  int32_t mfn = 0;
+  int32_t tag = 0;
+  int32_t occ = 0;
+  int32_t pos = 0;
+  auto operator<=>(const Posting&) const = default;
+};
+
+constexpr size_t kSegmentPostings = 1024;  // a segment is split beyond twice this
+
+class PostingSegments {
+ public:
+  bool Prepare(SqliteDb& db);
+  // Adds the postings of one record (all with the same MFN, sorted) to a term.
+  bool Add(int64_t term_id, const std::vector<Posting>& postings);
+  // Adds sorted postings of records newer than any the term holds (bulk import).
+  bool Append(int64_t term_id, const std::vector<Posting>& postings);
+  // Removes every posting of the record from the term.
+  bool Remove(int64_t term_id, int32_t mfn);
+  // Appends the term's postings, sorted. Returns 0, or -7 beyond `limit`.
+  int Read(int64_t term_id, std::vector<Posting>& out, size_t limit);
+
+ private:
+  bool Put(int64_t term_id, int32_t first_mfn, const Posting* postings, size_t count);
+  bool Delete(int64_t term_id, int32_t first_mfn);
+  // Writes a segment, split at record boundaries when it grew too long.
+  bool PutSplit(int64_t term_id, const std::vector<Posting>& postings);
+
+  SqliteStatement read_all_, find_, first_, put_, delete_;
+};
+
+// Appends the postings held in a segment blob.
+void AppendSegment(std::string_view blob, std::vector<Posting>& out);
+
+}  // namespace talum

@@ -1,0 +1,143 @@
+// Search commands: K (dictionary and sequential search) and R (full-text search).
+
+#include <algorithm>
+
+#include "records/numbers.h"
+#include "records/record.h"
+#include "records/word_split.h"
+#include "server/search_expression.h"
+#include "server/service.h"
+
+namespace talum {
+namespace {
+
+constexpr int kDefaultFullTextMax = 100;
+constexpr int kFullTextMaxLimit = 32000;
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t pos = 0;
+  while (true) {
+    const size_t end = text.find(separator, pos);
+    parts.push_back(text.substr(pos, end == std::string_view::npos ? end : end - pos));
+    if (end == std::string_view::npos) return parts;
+    pos = end + 1;
+  }
+}
+
+}  // namespace
+
+int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int first, int count,
+                     std::string_view format, Answer& answer) {
+  const size_t begin = static_cast<size_t>(std::max(first, 1) - 1);
+  const size_t limit = count <= 0 ? kMaxHitsPerAnswer : std::min(count, kMaxHitsPerAnswer);
+  std::string text;
+  AnswerList rec;
+  for (size_t i = begin; i < hits.size() && i - begin < limit; ++i) {
+    if (format.empty()) {
+      answer.Add(std::to_string(hits[i]));
+      continue;
+    }
+    const int read = database.WithStore([&](Store& store) { return store.Read(hits[i], rec); });
+    text.clear();
+    if (read == 0) {
+      const int code = Format(database, rec, format, text);
+      if (code != 0) return code;
+    }
+    answer.Add(std::to_string(hits[i]) + "#" + EncodeLineBreaks(text));
+  }
+  return 0;
+}
+
+// K: database; expression; count; first hit; format; [first MFN; last MFN;
+// sequential condition]. With a condition the records from first to last MFN (only
+// those the expression finds, when it is not empty) are kept when the condition, a
+// condition of the format language, holds for them. Answers 0, the number of hits,
+// then "MFN" (no format) or "MFN#text" lines.
+Answer Service::Search(const Request& request) {
+  const auto database = databases_.Get(request.Param(0));
+  if (!database) return CodeAnswer(kCodeNoDatabase);
+  const std::string& expression = request.Param(1);
+  const int count = StrToIntDef(request.Param(2), 0);
+  const int first = StrToIntDef(request.Param(3), 1);
+  const std::string& format = request.Param(4);
+  const std::string& condition = request.Param(7);
+
+  std::vector<int32_t> hits;
+  if (!expression.empty() || condition.empty()) {
+    const int code = database->WithStore(
+        [&](Store& store) { return RunSearch(expression, store, hits); });
+    if (code != 0) return CodeAnswer(code);
+  }
+  if (!condition.empty()) {
+    const int32_t low = std::max(StrToIntDef(request.Param(5), 1), 1);
+    const int32_t high = StrToIntDef(request.Param(6), 1);
+    std::vector<int32_t> candidates;
+    if (expression.empty()) {
+      candidates = database->WithStore([&](Store& store) { return store.LiveMfns(low, high); });
+    } else {
+      for (const int32_t mfn : hits) {
+        if (mfn >= low && mfn <= high) candidates.push_back(mfn);
+      }
+    }
+    const std::string test = "IF " + condition + " THEN '1' FI";
+    hits.clear();
+    AnswerList rec;
+    std::string out;
+    for (const int32_t mfn : candidates) {
+      if (database->WithStore([&](Store& store) { return store.Read(mfn, rec); }) != 0) continue;
+      if (RecIsDeleted(rec)) continue;
+      const int code = Format(*database, rec, test, out);
+      if (code != 0) return CodeAnswer(code);
+      if (out == "1") hits.push_back(mfn);
+    }
+  }
+  Answer answer;
+  answer.AddCode(0);
+  answer.Add(std::to_string(hits.size()));
+  const int code = AddHits(*database, hits, first, count, format, answer);
+  return code == 0 ? answer : CodeAnswer(code);
+}
+
+// R: database; ""; count; first hit; format; "0"; "0"; ""; the full-text line:
+// query, "", morphology "1"/"0", prefix, number, "", maximum, joined by byte 31.
+// Every word of the query must occur (prefix + word); with morphology on, each word
+// loses its Russian inflectional ending and then finds every word it begins. At
+// most `maximum` hits are kept.
+Answer Service::SearchFullText(const Request& request) {
+  const auto database = databases_.Get(request.Param(0));
+  if (!database) return CodeAnswer(kCodeNoDatabase);
+  const int count = StrToIntDef(request.Param(2), 0);
+  const int first = StrToIntDef(request.Param(3), 1);
+  const std::string& format = request.Param(4);
+  const auto fields = SplitAt(request.Param(8), kOneLineCr);
+  const std::string_view query = fields[0];
+  const bool morphology = fields.size() > 2 && fields[2] == "1";
+  const std::string_view prefix = fields.size() > 3 ? fields[3] : std::string_view("KT=");
+  int maximum = fields.size() > 6 ? StrToIntDef(fields[6], kDefaultFullTextMax)
+                                  : kDefaultFullTextMax;
+  if (maximum < 1 || maximum > kFullTextMaxLimit) maximum = kDefaultFullTextMax;
+
+  std::string expression;
+  for (const TaggedLine& word : SplitWords(query, {}, morphology)) {
+    if (word.text.find('"') != std::string::npos) continue;
+    if (!expression.empty()) expression += " * ";
+    expression += "\"";
+    expression += prefix;
+    expression += word.text;
+    expression += morphology ? "$\"" : "\"";
+  }
+  if (expression.empty()) return CodeAnswer(kCodeBadExpression);
+  std::vector<int32_t> hits;
+  const int code = database->WithStore(
+      [&](Store& store) { return RunSearch(expression, store, hits); });
+  if (code != 0) return CodeAnswer(code);
+  if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
+  Answer answer;
+  answer.AddCode(0);
+  answer.Add(std::to_string(hits.size()));
+  const int format_code = AddHits(*database, hits, first, count, format, answer);
+  return format_code == 0 ? answer : CodeAnswer(format_code);
+}
+
+}  // namespace talum

@@ -1,0 +1,50 @@
+#pragma once
+// The search language: terms in double quotes ("K=WORD", "$" at the end truncates),
+// "+" or, "*" and, "^" and not, "(F)" same field occurrence, "(G)" same field,
+// " . " the next word in the same occurrence, parentheses.
+//
+// Precedence, tightest first: (F) (G) . ; then * ^ ; then +. Operators of one
+// level group from the left. Terms are compared upper-cased.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/store.h"
+
+namespace talum {
+
+constexpr int kCodeBadExpression = -4;
+constexpr size_t kMaxExpressionBytes = 64 * 1024;
+constexpr int kMaxExpressionDepth = 64;       // nested parentheses
+constexpr size_t kMaxExpressionTerms = 2048;
+constexpr size_t kMaxSearchPostings = 8 * 1024 * 1024;
+
+struct SearchNode {
+  enum class Kind { kTerm, kOr, kAnd, kNot, kSameOccurrence, kSameField, kAdjacent };
+  Kind kind = Kind::kTerm;
+  std::string term;        // kTerm: upper-cased, without "$"
+  bool truncated = false;  // kTerm: "$" at the end
+  int left = -1;           // operators: node indexes of the operands
+  int right = -1;
+};
+
+struct SearchExpression {
+  std::vector<SearchNode> nodes;
+  int root = -1;
+};
+
+// Parses text; 0 and the tree, or -4 (with the reason in error) when malformed.
+int ParseSearchExpression(std::string_view text, SearchExpression& expression,
+                          std::string* error = nullptr);
+
+// Evaluates a parsed expression: the MFNs found, ascending. Returns 0, or -7 when
+// the postings read exceed kMaxSearchPostings.
+int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
+                   std::vector<int32_t>& mfns);
+
+// Parses and evaluates; 0, -4 or -7.
+int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns);
+
+}  // namespace talum

@@ -1,0 +1,123 @@
+#include "server/service.h"
+
+#include "records/numbers.h"
+#include "records/record.h"
+#include "server/ini_file.h"
+
+namespace talum {
+
+Answer CodeAnswer(int code) {
+  Answer answer;
+  answer.AddCode(code);
+  return answer;
+}
+
+Answer Service::Handle(const Request& request) {
+  // Every request carries its user, password and workstation code, so each one is
+  // checked on its own and a restarted server needs no new log-in.
+  if (request.command == 'A') return Register(request);
+  const int allowed = folder_.CheckUser(request.user, request.password, request.workstation);
+  if (allowed != 0) {
+    // O and L have no return-code line: an empty answer tells the client nothing
+    // was read.
+    return request.command == 'L' ? Answer() : CodeAnswer(allowed);
+  }
+  switch (request.command) {
+    case 'B': return Unregister(request);
+    case 'N':
+    case '4': return CodeAnswer(0);  // nothing runs long enough to be aborted
+    case 'O': return MaxMfn(request);
+    case 'L': return ReadFiles(request);
+    case 'C': return ReadRecord(request);
+    case 'D': return WriteRecords(request);
+    case 'G': return FormatRecords(request);
+    case 'H': return ReadTerms(request, true);
+    case 'P': return ReadTerms(request, false);
+    case 'I': return ReadPostings(request);
+    case 'V': return TermLocations(request);
+    case 'K': return Search(request);
+    case 'R': return SearchFullText(request);
+    default: return CodeAnswer(kCodeUnknownCommand);
+  }
+}
+
+// A: user name; password. Answers 0, a line the client drops, then the profile.
+Answer Service::Register(const Request& request) {
+  const std::string& user = request.params.empty() ? request.user : request.Param(0);
+  const std::string& password = request.params.size() < 2 ? request.password : request.Param(1);
+  const int code = folder_.CheckUser(user, password, request.workstation);
+  if (code != 0) return CodeAnswer(code);
+  const auto profile = folder_.Profile(request.workstation);
+  if (!profile) return CodeAnswer(kCodeNotAllowed);
+  Answer answer;
+  answer.AddCode(0);
+  answer.Add("talumd");
+  for (TaggedLine& line : SplitLines(*profile)) answer.Add(std::move(line.text));
+  return answer;
+}
+
+// B: user name. Frees the client's record locks.
+Answer Service::Unregister(const Request& request) {
+  databases_.UnlockAll(request.client_id);
+  return CodeAnswer(0);
+}
+
+// O: database. Line 0: one more than the highest MFN.
+Answer Service::MaxMfn(const Request& request) {
+  const auto database = databases_.Get(request.Param(0));
+  if (!database) return CodeAnswer(kCodeNoDatabase);
+  return CodeAnswer(database->WithStore([](Store& store) { return store.NextMfn(); }));
+}
+
+// L: one line per file "code.database.name" (".@name" for a binary file). Each file
+// answers one line, its text in the one-line form ("" when missing); a binary file
+// travels in the binary part.
+Answer Service::ReadFiles(const Request& request) {
+  Answer answer;
+  for (const std::string& spec : request.params) {
+    const size_t first = spec.find('.');
+    const size_t second = first == std::string::npos ? first : spec.find('.', first + 1);
+    if (second == std::string::npos) {
+      answer.Add("");
+      continue;
+    }
+    const auto code = ParseInt(std::string_view(spec).substr(0, first));
+    const std::string_view database = std::string_view(spec).substr(first + 1, second - first - 1);
+    std::string_view name = std::string_view(spec).substr(second + 1);
+    const bool binary = name.starts_with('@');
+    if (binary) name.remove_prefix(1);
+    const auto path = code ? folder_.FindFile(*code, database, name) : std::nullopt;
+    bool ok = false;
+    std::string content = path ? ReadWholeFile(path->string(), &ok) : std::string();
+    if (binary) {
+      answer.Add("");
+      if (ok && !answer.has_binary) {
+        answer.has_binary = true;
+        answer.binary = std::move(content);
+      }
+    } else {
+      answer.Add(EncodeLineBreaks(content));
+    }
+  }
+  return answer;
+}
+
+// V: database; MFN; terms. This server keeps no page coordinates, so the answer is
+// the return code alone.
+Answer Service::TermLocations(const Request& request) {
+  if (!databases_.Get(request.Param(0))) return CodeAnswer(kCodeNoDatabase);
+  return CodeAnswer(0);
+}
+
+int Service::Format(const Database& database, const AnswerList& rec, std::string_view format,
+                    std::string& out) {
+  out.clear();
+  if (format.empty()) return 0;
+  if (!formatter_) return kCodeFormatFailed;
+  const int code = formatter_->Format(database.Name(), rec, format, out);
+  // The engine's own error numbers are positive; the client reads any code of 0 or
+  // more as success, so they become -5.
+  return code > 0 ? kCodeFormatFailed : code;
+}
+
+}  // namespace talum

@@ -1,0 +1,416 @@
+#include "server/store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "records/numbers.h"
+#include "records/record.h"
+
+namespace talum {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+PRAGMA journal_mode=WAL;
+PRAGMA synchronous=FULL;
+PRAGMA cache_size=-65536;
+PRAGMA mmap_size=268435456;
+CREATE TABLE IF NOT EXISTS records(
+  mfn INTEGER PRIMARY KEY, status INTEGER NOT NULL, version INTEGER NOT NULL,
+  fields BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS terms(
+  id INTEGER PRIMARY KEY, term TEXT NOT NULL UNIQUE, count INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS posting_segments(
+  term_id INTEGER NOT NULL, first_mfn INTEGER NOT NULL, data BLOB NOT NULL,
+  PRIMARY KEY(term_id, first_mfn)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB NOT NULL);
+)sql";
+
+// The distinct term identifiers of a record, kept beside it so that a rewrite finds
+// the postings to remove without an index of postings by MFN.
+std::string PackIds(const std::vector<int64_t>& ids) {
+  return std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * sizeof(int64_t));
+}
+
+std::vector<int64_t> UnpackIds(std::string_view blob) {
+  std::vector<int64_t> ids(blob.size() / sizeof(int64_t));
+  if (!ids.empty()) std::memcpy(ids.data(), blob.data(), ids.size() * sizeof(int64_t));
+  return ids;
+}
+
+// A byte no UTF-8 term contains, so prefix + it bounds every term with the prefix.
+constexpr char kAboveAnyByte = '\xFF';
+
+}  // namespace
+
+std::string PackFields(const AnswerList& rec) {
+  std::string packed;
+  for (size_t i = 3; i < rec.size(); ++i) {
+    if (!packed.empty()) packed.push_back('\n');
+    packed.append(std::to_string(rec[i].tag));
+    packed.push_back('#');
+    if (rec[i].text.find_first_of("\r\n") == std::string::npos) {
+      packed.append(rec[i].text);
+    } else {
+      packed.append(EncodeLineBreaks(rec[i].text));
+    }
+  }
+  return packed;
+}
+
+void UnpackFields(std::string_view packed, AnswerList& rec) {
+  size_t pos = 0;
+  while (pos < packed.size()) {
+    size_t end = packed.find('\n', pos);
+    if (end == std::string_view::npos) end = packed.size();
+    const std::string_view line = packed.substr(pos, end - pos);
+    pos = end + 1;
+    const size_t hash = line.find('#');
+    if (hash == std::string_view::npos) continue;
+    rec.push_back({std::string(line.substr(hash + 1)), StrToIntDef(line.substr(0, hash), 0)});
+  }
+}
+
+std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::string& error) {
+  std::unique_ptr<Store> store(new Store());
+  if (!store->db_.Open(path.string(), error)) return nullptr;
+  if (!store->db_.Exec(kSchema, &error) || !store->Prepare(error)) return nullptr;
+  return store;
+}
+
+bool Store::Prepare(std::string& error) {
+  struct Item {
+    SqliteStatement& statement;
+    const char* sql;
+  };
+  const Item items[] = {
+      {max_mfn_, "SELECT COALESCE(MAX(mfn), 0) FROM records"},
+      {read_, "SELECT status, version, fields FROM records WHERE mfn = ?1"},
+      {insert_record_, "INSERT INTO records(mfn, status, version, fields) VALUES(?1, ?2, ?3, ?4)"},
+      {update_record_, "UPDATE records SET status = ?2, version = ?3, fields = ?4 WHERE mfn = ?1"},
+      {version_of_, "SELECT version FROM records WHERE mfn = ?1"},
+      {term_id_, "SELECT id FROM terms WHERE term = ?1"},
+      {insert_term_, "INSERT INTO terms(term, count) VALUES(?1, 0)"},
+      {add_count_, "UPDATE terms SET count = count + ?2 WHERE id = ?1"},
+      {drop_empty_terms_, "DELETE FROM terms WHERE id = ?1 AND count <= 0"},
+      {record_terms_, "SELECT term_ids FROM record_terms WHERE mfn = ?1"},
+      {put_record_terms_, "INSERT OR REPLACE INTO record_terms(mfn, term_ids) VALUES(?1, ?2)"},
+      {terms_forward_, "SELECT term, count FROM terms WHERE term >= ?1 ORDER BY term LIMIT ?2"},
+      {terms_backward_,
+       "SELECT term, count FROM terms WHERE term <= ?1 ORDER BY term DESC LIMIT ?2"},
+      {prefix_postings_,
+       "SELECT p.data FROM terms t JOIN posting_segments p ON p.term_id = t.id "
+       "WHERE t.term >= ?1 AND t.term < ?2"},
+      {live_mfns_,
+       "SELECT mfn FROM records WHERE mfn >= ?1 AND mfn <= ?2 AND (status & 1) = 0 ORDER BY mfn"},
+  };
+  for (const Item& item : items) {
+    if (!item.statement.Prepare(db_, item.sql)) {
+      error = db_.LastError();
+      return false;
+    }
+  }
+  if (!segments_.Prepare(db_)) {
+    error = db_.LastError();
+    return false;
+  }
+  return true;
+}
+
+bool Store::StepDone(SqliteStatement& statement) {
+  const int rc = statement.Step();
+  statement.Reset();
+  return rc == SQLITE_DONE;
+}
+
+int32_t Store::NextMfn() {
+  max_mfn_.Reset();
+  const int32_t max = max_mfn_.Step() == SQLITE_ROW ? static_cast<int32_t>(max_mfn_.Int(0)) : 0;
+  max_mfn_.Reset();
+  return max + 1;
+}
+
+int Store::Read(int32_t mfn, AnswerList& rec) {
+  read_.Reset();
+  read_.Bind(1, mfn);
+  if (read_.Step() != SQLITE_ROW) {
+    read_.Reset();
+    return kCodeRecordMissing;
+  }
+  rec.clear();
+  rec.push_back({"0", 0});
+  rec.push_back({std::to_string(read_.Int(0)), mfn});
+  rec.push_back({std::to_string(read_.Int(1)), 0});
+  UnpackFields(read_.Text(2), rec);
+  read_.Reset();
+  return 0;
+}
+
+int Store::Begin() {
+  if (in_batch_) return 0;
+  if (!db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  in_batch_ = true;
+  return 0;
+}
+
+int Store::Commit() {
+  if (!in_batch_) return 0;
+  in_batch_ = false;
+  if (db_.Exec("COMMIT")) return 0;
+  db_.Exec("ROLLBACK");
+  return kCodeStorageFailure;
+}
+
+void Store::Rollback() {
+  if (!in_batch_) return;
+  in_batch_ = false;
+  db_.Exec("ROLLBACK");
+}
+
+// Ends a single write: commits (or rolls back) unless a batch is open.
+int Store::Finish(bool ok) {
+  if (in_batch_) {
+    if (!ok) Rollback();
+    return ok ? 0 : kCodeStorageFailure;
+  }
+  if (ok && db_.Exec("COMMIT")) return 0;
+  db_.Exec("ROLLBACK");
+  return kCodeStorageFailure;
+}
+
+int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
+  if (rec.size() < 3) return kCodeStorageFailure;
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  int32_t mfn = rec[1].tag;
+  const int32_t status = StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead;
+  int64_t version = 1;
+  const bool is_new = mfn <= 0;
+  if (is_new) {
+    mfn = NextMfn();
+  } else {
+    version_of_.Reset();
+    version_of_.Bind(1, mfn);
+    const bool found = version_of_.Step() == SQLITE_ROW;
+    const int64_t stored = found ? version_of_.Int(0) : 0;
+    version_of_.Reset();
+    int code = 0;
+    if (!found) code = kCodeRecordMissing;
+    else if (StrToIntDef(rec[2].text, -1) != stored) code = kCodeVersionConflict;
+    if (code != 0) {
+      if (!in_batch_) db_.Exec("ROLLBACK");
+      return code;
+    }
+    version = stored + 1;
+  }
+  SqliteStatement& statement = is_new ? insert_record_ : update_record_;
+  statement.Reset();
+  statement.Bind(1, mfn);
+  statement.Bind(2, status);
+  statement.Bind(3, version);
+  statement.BindBlob(4, PackFields(rec));
+  bool ok = StepDone(statement);
+  static const std::vector<IndexEntry> kNone;
+  if (ok) ok = ReplacePostings(mfn, (status & kStatusDeleted) ? kNone : entries) == 0;
+  const int code = Finish(ok);
+  if (code == 0) {
+    rec[1].tag = mfn;
+    rec[1].text = std::to_string(status);
+    rec[2].text = std::to_string(version);
+  }
+  return code;
+}
+
+int Store::AppendNew(std::vector<AnswerList>& records,
+                     const std::vector<std::vector<IndexEntry>>& entries) {
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  // A large page cache while the dictionary is built keeps the b-trees in memory.
+  db_.Exec("PRAGMA cache_size=-262144");
+  int32_t mfn = NextMfn();
+  bool ok = true;
+  std::vector<int32_t> mfns;
+  static const std::vector<IndexEntry> kNone;
+  std::vector<const std::vector<IndexEntry>*> record_entries;
+  for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
+    AnswerList& rec = records[i];
+    if (rec.size() < 3) {
+      ok = false;
+      break;
+    }
+    const int32_t status = StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead;
+    insert_record_.Bind(1, mfn);
+    insert_record_.Bind(2, status);
+    insert_record_.Bind(3, 1);
+    insert_record_.BindBlob(4, PackFields(rec));
+    ok = StepDone(insert_record_);
+    rec[1].tag = mfn;
+    rec[1].text = std::to_string(status);
+    rec[2].text = "1";
+    mfns.push_back(mfn);
+    const bool indexed = i < entries.size() && !(status & kStatusDeleted);
+    record_entries.push_back(indexed ? &entries[i] : &kNone);
+  }
+  ok = ok && AddNewPostings(mfns, record_entries);
+  const int code = Finish(ok);
+  db_.Exec("PRAGMA cache_size=-65536");
+  // Readers then find the new pages in the database file, not in a long WAL.
+  if (code == 0 && !in_batch_) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  return code;
+}
+
+int Store::IndexNewRecords(const std::vector<int32_t>& mfns,
+                           const std::vector<std::vector<IndexEntry>>& entries) {
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  std::vector<const std::vector<IndexEntry>*> record_entries;
+  for (const auto& list : entries) record_entries.push_back(&list);
+  return Finish(mfns.size() == entries.size() && AddNewPostings(mfns, record_entries));
+}
+
+bool Store::AddNewPostings(const std::vector<int32_t>& mfns,
+                           const std::vector<const std::vector<IndexEntry>*>& entries) {
+  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
+  for (size_t i = 0; i < mfns.size(); ++i) {
+    for (const IndexEntry& entry : *entries[i]) {
+      if (!entry.term.empty()) {
+        by_term[entry.term].push_back({mfns[i], entry.tag, entry.occ, entry.pos});
+      }
+    }
+  }
+  std::vector<std::string_view> terms;
+  terms.reserve(by_term.size());
+  for (const auto& item : by_term) terms.push_back(item.first);
+  std::sort(terms.begin(), terms.end());
+  // The term identifiers of each record, by its index in mfns.
+  std::unordered_map<int32_t, size_t> index_of;
+  for (size_t i = 0; i < mfns.size(); ++i) index_of[mfns[i]] = i;
+  std::vector<std::vector<int64_t>> record_ids(mfns.size());
+  for (const std::string_view term : terms) {
+    std::vector<Posting>& postings = by_term[term];
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    const int64_t id = TermId(term, true);
+    if (id == 0) return false;
+    int64_t records_holding = 0;
+    for (size_t k = 0; k < postings.size(); ++k) {
+      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
+        ++records_holding;
+        record_ids[index_of[postings[k].mfn]].push_back(id);
+      }
+    }
+    add_count_.Bind(1, id);
+    add_count_.Bind(2, records_holding);
+    if (!segments_.Append(id, postings) || !StepDone(add_count_)) return false;
+  }
+  for (size_t i = 0; i < mfns.size(); ++i) {
+    put_record_terms_.Bind(1, mfns[i]);
+    put_record_terms_.BindBlob(2, PackIds(record_ids[i]));
+    if (!StepDone(put_record_terms_)) return false;
+  }
+  return true;
+}
+
+int Store::ClearDictionary() {
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  return Finish(db_.Exec("DELETE FROM posting_segments; DELETE FROM terms; DELETE FROM record_terms;"));
+}
+
+int64_t Store::TermId(std::string_view term, bool create) {
+  term_id_.Reset();
+  term_id_.Bind(1, term);
+  const int64_t id = term_id_.Step() == SQLITE_ROW ? term_id_.Int(0) : 0;
+  term_id_.Reset();
+  if (id != 0 || !create) return id;
+  insert_term_.Reset();
+  insert_term_.Bind(1, term);
+  if (!StepDone(insert_term_)) return 0;
+  return sqlite3_last_insert_rowid(db_.Handle());
+}
+
+int Store::ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries) {
+  record_terms_.Reset();
+  record_terms_.Bind(1, mfn);
+  const std::vector<int64_t> old_ids = record_terms_.Step() == SQLITE_ROW
+                                           ? UnpackIds(record_terms_.Blob(0))
+                                           : std::vector<int64_t>();
+  record_terms_.Reset();
+  for (const int64_t id : old_ids) {
+    add_count_.Bind(1, id);
+    add_count_.Bind(2, -1);
+    if (!StepDone(add_count_) || !segments_.Remove(id, mfn)) return kCodeStorageFailure;
+  }
+
+  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
+  for (const IndexEntry& entry : entries) {
+    if (!entry.term.empty()) by_term[entry.term].push_back({mfn, entry.tag, entry.occ, entry.pos});
+  }
+  std::vector<int64_t> new_ids;
+  for (auto& [term, postings] : by_term) {
+    const int64_t id = TermId(term, true);
+    if (id == 0) return kCodeStorageFailure;
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    new_ids.push_back(id);
+    add_count_.Bind(1, id);
+    add_count_.Bind(2, 1);
+    if (!segments_.Add(id, postings) || !StepDone(add_count_)) return kCodeStorageFailure;
+  }
+  for (const int64_t id : old_ids) {
+    if (std::find(new_ids.begin(), new_ids.end(), id) != new_ids.end()) continue;
+    drop_empty_terms_.Bind(1, id);
+    if (!StepDone(drop_empty_terms_)) return kCodeStorageFailure;
+  }
+  put_record_terms_.Bind(1, mfn);
+  put_record_terms_.BindBlob(2, PackIds(new_ids));
+  return StepDone(put_record_terms_) ? 0 : kCodeStorageFailure;
+}
+
+std::vector<TermCount> Store::Terms(std::string_view start, int count, bool forward) {
+  std::vector<TermCount> terms;
+  if (count <= 0) return terms;
+  SqliteStatement& statement = forward ? terms_forward_ : terms_backward_;
+  statement.Reset();
+  statement.Bind(1, start);
+  statement.Bind(2, count);
+  while (statement.Step() == SQLITE_ROW) {
+    terms.push_back({std::string(statement.Text(0)), static_cast<int32_t>(statement.Int(1))});
+  }
+  statement.Reset();
+  return terms;
+}
+
+int Store::Postings(std::string_view term, std::vector<Posting>& out, size_t limit) {
+  const int64_t id = TermId(term, false);
+  return id == 0 ? 0 : segments_.Read(id, out, limit);
+}
+
+int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) {
+  const size_t first = out.size();
+  std::string upper(prefix);
+  upper.push_back(kAboveAnyByte);
+  prefix_postings_.Reset();
+  prefix_postings_.Bind(1, prefix);
+  prefix_postings_.Bind(2, upper);
+  int code = 0;
+  while (prefix_postings_.Step() == SQLITE_ROW) {
+    const std::string_view blob = prefix_postings_.Blob(0);
+    if (out.size() + blob.size() / sizeof(Posting) > limit) {
+      code = kCodeTooManyPostings;
+      break;
+    }
+    AppendSegment(blob, out);
+  }
+  prefix_postings_.Reset();
+  std::sort(out.begin() + first, out.end());
+  return code;
+}
+
+std::vector<int32_t> Store::LiveMfns(int32_t first, int32_t last) {
+  std::vector<int32_t> mfns;
+  live_mfns_.Reset();
+  live_mfns_.Bind(1, first);
+  live_mfns_.Bind(2, last);
+  while (live_mfns_.Step() == SQLITE_ROW) mfns.push_back(static_cast<int32_t>(live_mfns_.Int(0)));
+  live_mfns_.Reset();
+  return mfns;
+}
+
+}  // namespace talum

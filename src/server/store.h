@@ -1,0 +1,120 @@
+#pragma once
+// The storage of one catalogue database: an SQLite file in WAL mode holding the
+// records (MFN, status, version, fields) and the dictionary (terms with the number
+// of records that hold them, postings MFN, tag, occurrence, position).
+//
+// Durability contract: a call that returns 0 after changing the store has committed
+// its transaction with synchronous=FULL, so the change survives a killed process
+// and a power loss. Calls are not thread-safe; Database serialises them.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/answer_list.h"
+#include "server/posting_segments.h"
+#include "server/sqlite_statement.h"
+
+namespace talum {
+
+constexpr int kCodeRecordMissing = -605;
+constexpr int kCodeVersionConflict = -608;
+constexpr int kCodeStorageFailure = -6;
+constexpr int kCodeTooManyPostings = -7;
+
+// One term of a record as the indexing produced it (the MFN is the record's).
+struct IndexEntry {
+  std::string term;
+  int32_t tag = 0;
+  int32_t occ = 0;
+  int32_t pos = 0;
+};
+
+struct TermCount {
+  std::string term;
+  int32_t count = 0;  // records holding the term
+};
+
+// Where the search evaluator reads postings from.
+class PostingSource {
+ public:
+  virtual ~PostingSource() = default;
+  // The postings of one term, in (MFN, tag, occurrence, position) order, appended.
+  // Returns 0, or -7 when out would grow beyond `limit` postings.
+  virtual int Postings(std::string_view term, std::vector<Posting>& out, size_t limit) = 0;
+  // The postings of every term that starts with prefix, sorted and appended.
+  virtual int PrefixPostings(std::string_view prefix, std::vector<Posting>& out,
+                             size_t limit) = 0;
+};
+
+class Store : public PostingSource {
+ public:
+  // Opens or creates the store; null with the reason in error.
+  static std::unique_ptr<Store> Open(const std::filesystem::path& path, std::string& error);
+
+  // One more than the highest MFN (1 for an empty database).
+  int32_t NextMfn();
+  // Reads record `mfn` into rec (line 0 "0", status tagged with the MFN, version,
+  // fields). Returns 0, or -605 when there is no such record (rec is left alone).
+  int Read(int32_t mfn, AnswerList& rec);
+
+  // Writes rec with its dictionary entries in one transaction. MFN 0 adds a record;
+  // any other MFN rewrites that record, whose stored version must equal the version
+  // in rec. A record with the deleted status bit keeps no postings. On success rec
+  // gets its MFN and the new version (the stored one plus one) and 0 is returned;
+  // otherwise -605 (no such record), -608 (version differs) or -6, nothing changed.
+  int Write(AnswerList& rec, const std::vector<IndexEntry>& entries);
+  // Adds new records (their MFNs are assigned in order) with their dictionary
+  // entries (entries[i] for records[i]) in one transaction, building the dictionary
+  // term by term: the fast path of import. Returns 0 or -6, nothing added on failure.
+  int AppendNew(std::vector<AnswerList>& records,
+                const std::vector<std::vector<IndexEntry>>& entries);
+  // Adds the dictionary entries of existing records that hold none yet and whose
+  // MFNs lie above every MFN the dictionary holds (a rebuild after
+  // ClearDictionary, chunk by chunk in ascending order). Returns 0 or -6.
+  int IndexNewRecords(const std::vector<int32_t>& mfns,
+                      const std::vector<std::vector<IndexEntry>>& entries);
+  // Removes every term and posting (before a full reindex); 0 or -6.
+  int ClearDictionary();
+
+  // Groups many writes in one transaction (import, reindex): Write and Reindex then
+  // do not commit on their own. Commit returns 0 or -6.
+  int Begin();
+  int Commit();
+  void Rollback();
+
+  // Terms from `start` on (forward) or from `start` back (backward), at most count.
+  std::vector<TermCount> Terms(std::string_view start, int count, bool forward);
+  int Postings(std::string_view term, std::vector<Posting>& out, size_t limit) override;
+  int PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) override;
+  // MFNs of records that exist and are not deleted, from `first` to `last`.
+  std::vector<int32_t> LiveMfns(int32_t first, int32_t last);
+
+ private:
+  Store() = default;
+  bool Prepare(std::string& error);
+  int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
+  // The bulk path behind AppendNew and IndexNewRecords; false on a storage error.
+  bool AddNewPostings(const std::vector<int32_t>& mfns,
+                      const std::vector<const std::vector<IndexEntry>*>& entries);
+  int64_t TermId(std::string_view term, bool create);
+  bool StepDone(SqliteStatement& statement);
+  int Finish(bool ok);
+
+  SqliteDb db_;
+  bool in_batch_ = false;
+  SqliteStatement max_mfn_, read_, insert_record_, update_record_, version_of_;
+  SqliteStatement term_id_, insert_term_, add_count_, drop_empty_terms_;
+  SqliteStatement record_terms_, put_record_terms_;
+  SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
+  PostingSegments segments_;
+};
+
+// Fields of a record as the store keeps them: "tag#value" lines joined by LF.
+std::string PackFields(const AnswerList& rec);
+void UnpackFields(std::string_view packed, AnswerList& rec);
+
+}  // namespace talum

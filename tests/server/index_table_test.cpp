@@ -1,0 +1,47 @@
+#include "server/index_table.h"
+
+#include <gtest/gtest.h>
+
+namespace talum {
+namespace {
+
+std::vector<std::string> Terms(std::string_view line, int method) {
+  std::vector<IndexEntry> entries;
+  AddTerms(line, method, 200, 3, entries);
+  std::vector<std::string> out;
+  for (const IndexEntry& e : entries) {
+    EXPECT_EQ(e.tag, 200);
+    EXPECT_EQ(e.occ, 3);
+    out.push_back(e.term + "@" + std::to_string(e.pos));
+  }
+  return out;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(IndexTableTest, MethodsMakeTerms) {
+  EXPECT_EQ(Terms("K=War and peace", 4), (Strings{"K=WAR@1", "K=AND@2", "K=PEACE@3"}));
+  EXPECT_EQ(Terms("DS=Война, мир!", 4),
+            (Strings{"DS=ВОЙНА@1", "DS=МИР@2"}));
+  EXPECT_EQ(Terms("no prefix here", 4), (Strings{"NO@1", "PREFIX@2", "HERE@3"}));
+  EXPECT_EQ(Terms("T=War and peace ", 0), (Strings{"T=WAR AND PEACE@1"}));
+  // A line holding only its prefix is a term of method 0 (top rubrics, thesaurus
+  // roots) and gives no word of method 4.
+  EXPECT_EQ(Terms("G=", 0), (Strings{"G=@1"}));
+  EXPECT_EQ(Terms("K=", 4), (Strings{}));
+  EXPECT_EQ(Terms("   ", 0), (Strings{}));
+  EXPECT_EQ(Terms(std::string(300, 'a'), 0), (Strings{std::string(255, 'A') + "@1"}));
+}
+
+TEST(IndexTableTest, ParseSkipsCommentsAndBadLines) {
+  IndexTable table;
+  table.Parse("* keywords\r\n200 4 |K=|v200^a\r\n\r\nbad line\r\n700 0 (|A=|v700^a/)\r\n7x 0 v1\n");
+  ASSERT_EQ(table.Lines().size(), 2u);
+  EXPECT_EQ(table.Lines()[0].tag, 200);
+  EXPECT_EQ(table.Lines()[0].method, 4);
+  EXPECT_EQ(table.Lines()[0].format, "|K=|v200^a");
+  EXPECT_EQ(table.Lines()[1].format, "(|A=|v700^a/)");
+}
+
+}  // namespace
+}  // namespace talum

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "records/record.h"
+#include "server/search_expression.h"
+#include "server/store.h"
+
+namespace talum {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("talum_store_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Reopen();
+  }
+  void TearDown() override {
+    store_.reset();
+    fs::remove_all(dir_);
+  }
+  void Reopen() {
+    store_.reset();
+    std::string error;
+    store_ = Store::Open(dir_ / "db.sqlite", error);
+    ASSERT_TRUE(store_) << error;
+  }
+
+  // Adds a record whose field 200 is `title`; each word is indexed as "K=" + word
+  // (occurrence 1, positions from 1) and the whole title as "T=" + title.
+  int32_t Add(const std::string& title, const std::string& extra_keyword = {}) {
+    AnswerList rec;
+    RecNew(rec);
+    RecInsertField(rec, 200, 0, title);
+    std::vector<IndexEntry> entries;
+    int pos = 0;
+    size_t start = 0;
+    while (start < title.size()) {
+      size_t end = title.find(' ', start);
+      if (end == std::string::npos) end = title.size();
+      entries.push_back({"K=" + title.substr(start, end - start), 200, 1, ++pos});
+      start = end + 1;
+    }
+    entries.push_back({"T=" + title, 200, 1, 1});
+    if (!extra_keyword.empty()) entries.push_back({"K=" + extra_keyword, 610, 2, 1});
+    EXPECT_EQ(store_->Write(rec, entries), 0);
+    return rec[1].tag;
+  }
+
+  std::vector<int32_t> Search(const std::string& expression, int expected_code = 0) {
+    std::vector<int32_t> mfns;
+    EXPECT_EQ(RunSearch(expression, *store_, mfns), expected_code) << expression;
+    return mfns;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Store> store_;
+};
+
+TEST_F(StoreTest, WriteReadVersionsAndConflicts) {
+  EXPECT_EQ(store_->NextMfn(), 1);
+  const int32_t mfn = Add("WAR AND PEACE");
+  EXPECT_EQ(mfn, 1);
+  EXPECT_EQ(store_->NextMfn(), 2);
+
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(mfn, rec), 0);
+  EXPECT_EQ(rec[1].tag, 1);
+  EXPECT_EQ(rec[1].text, "0");
+  EXPECT_EQ(rec[2].text, "1");
+  EXPECT_EQ(RecFieldValue(rec, 1), "WAR AND PEACE");
+
+  AnswerList stale = rec;
+  RecInsertField(rec, 700, 0, "^ATolstoy");
+  ASSERT_EQ(store_->Write(rec, {}), 0);
+  EXPECT_EQ(rec[2].text, "2");
+  EXPECT_EQ(store_->Write(stale, {}), kCodeVersionConflict);
+
+  AnswerList missing;
+  RecNew(missing);
+  missing[1].tag = 99;
+  EXPECT_EQ(store_->Write(missing, {}), kCodeRecordMissing);
+  EXPECT_EQ(store_->Read(99, missing), kCodeRecordMissing);
+
+  // A write that was acknowledged is there after the store is opened again.
+  Reopen();
+  ASSERT_EQ(store_->Read(mfn, rec), 0);
+  EXPECT_EQ(rec[2].text, "2");
+  EXPECT_EQ(RecFieldValue(rec, 2), "^ATolstoy");
+}
+
+TEST_F(StoreTest, DictionaryCountsFollowRewritesAndDeletion) {
+  const int32_t a = Add("WAR AND PEACE");
+  Add("PEACE TREATY");
+  auto terms = store_->Terms("K=P", 10, true);
+  ASSERT_GE(terms.size(), 2u);
+  EXPECT_EQ(terms[0].term, "K=PEACE");
+  EXPECT_EQ(terms[0].count, 2);
+  EXPECT_EQ(terms[1].term, "K=TREATY");
+
+  // Backward from a start above every term reads the last terms, last first.
+  terms = store_->Terms(std::string(255, '\xFF'), 2, false);
+  ASSERT_EQ(terms.size(), 2u);
+  EXPECT_EQ(terms[0].term, "T=WAR AND PEACE");
+  EXPECT_EQ(terms[1].term, "T=PEACE TREATY");
+
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(a, rec), 0);
+  rec[1].text = std::to_string(kStatusDeleted);
+  ASSERT_EQ(store_->Write(rec, {{"K=IGNORED", 200, 1, 1}}), 0);
+  terms = store_->Terms("K=", 10, true);
+  std::vector<std::string> names;
+  for (const auto& t : terms) names.push_back(t.term + "/" + std::to_string(t.count));
+  EXPECT_EQ(names, (std::vector<std::string>{"K=PEACE/1", "K=TREATY/1", "T=PEACE TREATY/1"}));
+}
+
+TEST_F(StoreTest, BulkAppendBuildsTheSameDictionary) {
+  Add("PEACE TREATY");
+  std::vector<AnswerList> records(2);
+  std::vector<std::vector<IndexEntry>> entries(2);
+  for (AnswerList& rec : records) RecNew(rec);
+  RecInsertField(records[0], 200, 0, "WAR AND PEACE");
+  entries[0] = {{"K=WAR", 200, 1, 1}, {"K=PEACE", 200, 1, 3}, {"K=PEACE", 200, 1, 3}};
+  RecInsertField(records[1], 200, 0, "PEACE");
+  entries[1] = {{"K=PEACE", 200, 1, 1}, {"K=PEACE", 200, 2, 1}};
+  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  EXPECT_EQ(records[0][1].tag, 2);
+  EXPECT_EQ(records[1][1].tag, 3);
+  const auto terms = store_->Terms("K=PEACE", 2, true);
+  ASSERT_EQ(terms.size(), 2u);
+  EXPECT_EQ(terms[0].count, 3);  // records holding it, not postings
+  EXPECT_EQ(terms[1].term, "K=TREATY");
+  std::vector<Posting> postings;
+  ASSERT_EQ(store_->Postings("K=PEACE", postings, 100), 0);
+  EXPECT_EQ(postings.size(), 4u);
+  EXPECT_EQ(Search("\"K=WAR\" * \"K=PEACE\""), (std::vector<int32_t>{2}));
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(3, rec), 0);
+  EXPECT_EQ(rec[2].text, "1");
+  EXPECT_EQ(RecFieldValue(rec, 1), "PEACE");
+}
+
+// Enough records for a common term to span several posting segments; rewrites,
+// deletions and records added in any order keep the postings exact.
+TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
+  constexpr int kCount = 3 * static_cast<int>(kSegmentPostings);
+  ASSERT_EQ(store_->Begin(), 0);
+  std::vector<AnswerList> records(kCount);
+  std::vector<std::vector<IndexEntry>> entries(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    RecNew(records[i]);
+    RecInsertField(records[i], 200, 0, "x");
+    entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 200, 2, 1}};
+    if (i % 2) entries[i].push_back({"K=ODD", 200, 1, 2});
+  }
+  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  ASSERT_EQ(store_->Commit(), 0);
+
+  std::set<int32_t> common;
+  for (int mfn = 1; mfn <= kCount; ++mfn) common.insert(mfn);
+  // Rewrite some records without the common term, delete others, add them back.
+  ASSERT_EQ(store_->Begin(), 0);
+  for (int mfn = 1; mfn <= kCount; mfn += 7) {
+    AnswerList rec;
+    ASSERT_EQ(store_->Read(mfn, rec), 0);
+    ASSERT_EQ(store_->Write(rec, {{"K=RARE", 200, 1, 1}}), 0);
+    common.erase(mfn);
+  }
+  for (int mfn = kCount; mfn > 1; mfn -= 11) {
+    AnswerList rec;
+    ASSERT_EQ(store_->Read(mfn, rec), 0);
+    ASSERT_EQ(store_->Write(rec, {{"K=COMMON", 700, 3, 4}}), 0);
+    common.insert(mfn);
+  }
+  ASSERT_EQ(store_->Commit(), 0);
+
+  std::vector<Posting> postings;
+  ASSERT_EQ(store_->Postings("K=COMMON", postings, kMaxSearchPostings), 0);
+  EXPECT_TRUE(std::is_sorted(postings.begin(), postings.end()));
+  std::set<int32_t> found;
+  for (const Posting& p : postings) found.insert(p.mfn);
+  EXPECT_EQ(found, common);
+  const auto terms = store_->Terms("K=COMMON", 1, true);
+  ASSERT_EQ(terms.size(), 1u);
+  EXPECT_EQ(terms[0].count, static_cast<int32_t>(common.size()));
+  postings.clear();
+  EXPECT_EQ(store_->Postings("K=COMMON", postings, 10), kCodeTooManyPostings);
+}
+
+TEST_F(StoreTest, SearchLanguage) {
+  Add("WAR AND PEACE", "HISTORY");      // 1
+  Add("PEACE TREATY", "POLITICS");      // 2
+  Add("WARTIME DIARY", "HISTORY");      // 3
+  Add("AND THEN THERE WERE NONE");      // 4
+  const struct {
+    const char* expression;
+    std::vector<int32_t> mfns;
+  } cases[] = {
+      {"\"K=PEACE\"", {1, 2}},
+      {"\"k=peace\"", {1, 2}},
+      {"K=PEACE", {1, 2}},
+      {"\"K=WAR$\"", {1, 3}},
+      {"\"K=WAR\"", {1}},
+      {"\"K=ABSENT\"", {}},
+      {"\"K=PEACE\" + \"K=DIARY\"", {1, 2, 3}},
+      {"\"K=PEACE\" * \"K=HISTORY\"", {1}},
+      {"\"K=HISTORY\" ^ \"K=PEACE\"", {3}},
+      {"\"K=PEACE\" + \"K=DIARY\" * \"K=HISTORY\"", {1, 2, 3}},
+      {"(\"K=PEACE\" + \"K=DIARY\") * \"K=POLITICS\"", {2}},
+      {"\"K=WAR\" . \"K=AND\"", {1}},
+      {"\"K=AND\" . \"K=WAR\"", {}},
+      {"\"K=WAR\" . \"K=AND\" . \"K=PEACE\"", {1}},
+      {"\"K=AND\" . \"K=THEN\"", {4}},
+      {"\"K=WAR\" (F) \"K=PEACE\"", {1}},
+      {"\"K=WAR\" (F) \"K=HISTORY\"", {}},   // another field
+      {"\"K=WAR\" (G) \"K=PEACE\"", {1}},
+      {"\"T=PEACE TREATY\"", {2}},
+      {"\"T=$\"", {1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Search(c.expression), c.mfns) << c.expression;
+}
+
+TEST_F(StoreTest, MalformedExpressionsGiveNegativeCode) {
+  Add("WAR AND PEACE");
+  const std::string deep = std::string(kMaxExpressionDepth + 2, '(') + "\"K=WAR\"" +
+                           std::string(kMaxExpressionDepth + 2, ')');
+  for (const std::string& bad :
+       {std::string(""), std::string("\"K=WAR"), std::string("\"K=WAR\" +"),
+        std::string("* \"K=WAR\""), std::string("(\"K=WAR\""), std::string("\"K=WAR\")"),
+        std::string("\"K=WAR\" \"K=PEACE\""), std::string("()"), std::string("(F)"), deep}) {
+    Search(bad, kCodeBadExpression);
+  }
+}
+
+}  // namespace
+}  // namespace talum
