@@ -7,12 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "format/format_loader.h"
 #include "net/blocking_transport.h"
-#include "net/menu.h"
 #include "net/protocol.h"
 #include "net/server_resources.h"
 #include "net/session.h"
+#include "records/menu.h"
 #include "script_server.h"
 
 namespace talum {
