@@ -6,7 +6,7 @@
 #include "format/format_loader.h"
 #include "net/answer_check.h"
 #include "net/answer_reshape.h"
-#include "net/menu.h"
+#include "records/menu.h"
 #include "records/record.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "format/folder_format_host.h"
 #include "format/format_engine.h"
 #include "format/format_loader.h"
+#include "format/zududa.h"
 #include "net/server_format_host.h"
 #include "net/server_resources.h"
 #include "records/record.h"
@@ -25,6 +26,7 @@ constexpr std::string_view kHelp =
     "Usage: talum format [--db NAME] [--files DIR] [--mfn N] (-e FORMAT | -f FILE) [RECORDS]\n"
     "       talum format --server --db NAME [connection options] [--mfn N]\n"
     "                    (-e FORMAT | -f FILE) [RECORDS]\n"
+    "  both with [--workdir DIR] [--allow-programs [--libraries DIR]]\n"
     "\n"
     "Runs a format on each record and prints what it gives, for format authors and\n"
     "for checking formats without a server, or with one.\n"
@@ -41,13 +43,23 @@ constexpr std::string_view kHelp =
     "  --db NAME    the database name the format sees (default: none)\n"
     "  --mfn N      the MFN of the first record; the k-th gets N+k-1 (default 1);\n"
     "               a record with a line \"MFN: n\" (as talum read prints) gets n\n"
+    "  --workdir DIR  the work folder: &uf('+9D...') writes files there, '+9J'\n"
+    "               reads and '+9K' deletes them (files directly in it only);\n"
+    "               without it those keys do nothing\n"
+    "  --allow-programs  lets &uf('+2...') start programs and, with --libraries,\n"
+    "               &uf('+8...') call library entry points; off by default, as a\n"
+    "               format must not take over the machine\n"
+    "  --libraries DIR  the only folder '+8' loads libraries from\n"
     "  RECORDS      a file of records in the text form (default: standard input):\n"
     "               a line \"#tag: value\" per field, \"*****\" after each record;\n"
     "               CR LF or LF\n"
     "\n"
     "Output: each record's text, its line ends written as LF, then a LF. After a\n"
     "format error the partial text, then the line \"***Format error \" and the code\n"
-    "(with --server also a negative code the server answered).\n"
+    "(with --server also a negative code the server answered). Format errors of\n"
+    "the external functions: 110 an impossible date (3B, 3C, 3J), 111 a number a\n"
+    "key cannot work with (a day count or divisor that is no number, a division by\n"
+    "zero, counter digits past 32 bits).\n"
     "\n"
     "Exit status: 0 done; 1 a format error in some record, or the server refused\n"
     "the registration; 2 bad arguments or an unreadable file; 3 the format needs\n"
@@ -61,6 +73,7 @@ struct Options {
   std::string files;
   int first_mfn = 1;
   bool server = false;
+  ExternalSettings external;
   const std::string* expression = nullptr;
   const std::string* format_file = nullptr;
   std::optional<std::string> records;
@@ -82,6 +95,9 @@ std::string CheckOptions(const CommandLine& line, Options& options) {
   if (!OptionNumber(line, "--mfn", 1, 0, options.first_mfn, complaint)) return complaint;
   if (const std::string* db = value("--db")) options.database = *db;
   if (const std::string* files = value("--files")) options.files = *files;
+  if (const std::string* work = value("--workdir")) options.external.work_folder = *work;
+  if (const std::string* libraries = value("--libraries")) options.external.library_folder = *libraries;
+  options.external.allow_programs = line.flags.contains("--allow-programs");
   options.server = line.flags.contains("--server");
   if (options.server) {
     if (!options.files.empty()) return "--files and --server exclude each other";
@@ -89,9 +105,14 @@ std::string CheckOptions(const CommandLine& line, Options& options) {
   } else if (line.connection_given) {
     return "the connection options go with --server";
   }
-  std::error_code ec;
-  if (!options.files.empty() && !std::filesystem::is_directory(options.files, ec)) {
-    return "--files " + options.files + " is not a folder";
+  const std::pair<const char*, std::string> folders[] = {{"--files", options.files},
+                                                         {"--workdir", options.external.work_folder.string()},
+                                                         {"--libraries", options.external.library_folder.string()}};
+  for (const auto& [option, folder] : folders) {
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      return std::string(option) + " " + folder + " is not a folder";
+    }
   }
   return {};
 }
@@ -149,7 +170,14 @@ class FormatJob {
  public:
   FormatJob(const Options& options, const PreparedFormat& format, CliStreams streams, FormatHost& host,
             StopCheck stop)
-      : options_(options), format_(format), streams_(streams), engine_(host), stop_(std::move(stop)) {}
+      : options_(options),
+        format_(format),
+        streams_(streams),
+        engine_(host),
+        functions_(options.external),
+        stop_(std::move(stop)) {
+    engine_.SetExternalFunctions(&functions_);
+  }
 
   // Reads the records and formats each; returns the exit status.
   int Run(std::istream& in, const std::string& source) {
@@ -199,6 +227,7 @@ class FormatJob {
   const PreparedFormat& format_;
   CliStreams streams_;
   FormatEngine engine_;
+  Zududa functions_;
   StopCheck stop_;
   int next_mfn_ = options_.first_mfn;
   int count_ = 0;
@@ -234,7 +263,9 @@ int RunOffline(const Options& options, const PreparedFormat& format, CliStreams 
 
 int RunFormatCommand(std::span<const std::string> args, CliStreams streams) {
   CommandLine line;
-  const std::string error = ParseCommandLine(args, {"--db", "--files", "--mfn", "-e", "-f"}, {"--server"}, line);
+  const std::string error =
+      ParseCommandLine(args, {"--db", "--files", "--mfn", "--workdir", "--libraries", "-e", "-f"},
+                       {"--server", "--allow-programs"}, line);
   if (line.help) {
     streams.out << kHelp << kConnectionUsage;
     return kExitOk;

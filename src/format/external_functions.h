@@ -23,7 +23,8 @@ class ExternalFunctions {
  public:
   virtual ~ExternalFunctions() = default;
   // Runs one call, appending its text to `result`. kServerOnly sends the whole run
-  // to the server; any other value is ignored.
+  // to the server; kErrorBadDate and kErrorBadNumber stop it with that code (the
+  // output keeps what was written before the call); any other value is ignored.
   virtual int Call(const ExternalCall& call, std::string& result) = 0;
 };
 

@@ -30,8 +30,15 @@ enum FormatError : int {
   kErrorTooDeep = 100,           // constructs or nested runs deeper than the bounds below
   kErrorStackEmpty = 102,        // an expression gave no value (':' between numbers,
                                  // a function name without its '(')
+  kErrorBadDate = 110,           // an external function was given an impossible date
+  kErrorBadNumber = 111,         // an external function was given a number it cannot work
+                                 // with (not a number, too large, a division by zero)
   kServerOnly = 999,             // the format needs the server
 };
+
+// The codes with which an external function stops the run, as an error of the
+// reader would.
+constexpr bool IsExternalFunctionError(int code) { return code == kErrorBadDate || code == kErrorBadNumber; }
 
 // An answer of the server fallback whose first line is not a number.
 constexpr int kUnreadableAnswer = -2222;

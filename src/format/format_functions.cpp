@@ -265,8 +265,9 @@ FormatReader::Value FormatReader::ExternalFunction(const Token& name, bool state
   result_.clear();
   if (ExternalFunctions* functions = engine_.external_functions()) {
     const ExternalCall call{name.Word().substr(1), argument_, iteration_, *run_, engine_};
-    if (functions->Call(call, result_) == kServerOnly) {
-      Fail(kServerOnly);
+    const int code = functions->Call(call, result_);
+    if (code == kServerOnly || IsExternalFunctionError(code)) {
+      Fail(code);
       return {};
     }
   }

@@ -41,6 +41,25 @@ class FormatHost {
     return false;
   }
 
+  // The dictionary of a database from the term `start` on (ReadTerms): `answer`
+  // gets line 0, the return code, then one line per term, its text the term and
+  // its tag the number of postings; `count` 0 leaves the number of terms to the
+  // server. Returns the result of the exchange. Without a server: no line, 2.
+  virtual int ReadTerms(std::string_view database, std::string_view start, int count, AnswerList& answer) {
+    answer.clear();
+    return 2;
+  }
+
+  // The postings of a term (ReadPostings with the two numbers given): `answer`
+  // gets line 0, the return code, then one line per posting, which with `second`
+  // 0 holds only its MFN. Returns the result of the exchange. Without a server: no
+  // line, 2.
+  virtual int ReadPostings(std::string_view database, std::string_view term, int first, int second,
+                           AnswerList& answer) {
+    answer.clear();
+    return 2;
+  }
+
   // Changes whenever a file seen earlier may have changed (the host's cache was
   // cleared), so that prepared format texts can be kept until then.
   virtual uint64_t TextGeneration() const { return 0; }

@@ -23,4 +23,13 @@ int ServerFormatHost::FormatVirtualRecord(std::string_view database, std::string
   return result;
 }
 
+int ServerFormatHost::ReadTerms(std::string_view database, std::string_view start, int count, AnswerList& answer) {
+  return talum::ReadTerms(engine_, database, start, count, answer);
+}
+
+int ServerFormatHost::ReadPostings(std::string_view database, std::string_view term, int first, int second,
+                                   AnswerList& answer) {
+  return talum::ReadPostings(engine_, database, term, first, answer, second);
+}
+
 }  // namespace talum

@@ -26,6 +26,10 @@ class ServerFormatHost : public FormatHost {
   // Command G with the record sent whole; the answer as received.
   int FormatVirtualRecord(std::string_view database, std::string_view format, const AnswerList& record,
                           AnswerList& answer) override;
+  // Commands H and I, for the next-number proposal of the external functions.
+  int ReadTerms(std::string_view database, std::string_view start, int count, AnswerList& answer) override;
+  int ReadPostings(std::string_view database, std::string_view term, int first, int second,
+                   AnswerList& answer) override;
   // Follows the clearings of the resource cache, and moves on after a file could
   // not be fetched: the empty text given then is not the file, and a format
   // prepared from it must not be kept.

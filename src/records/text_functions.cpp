@@ -39,14 +39,14 @@ bool WildcardMatch(std::string_view mask, std::string_view name) {
   return m == mask.size();
 }
 
-bool MaskMatches(std::string_view mask, std::string_view name) {
+}  // namespace
+
+bool MatchFileMask(std::string_view mask, std::string_view name) {
   if (WildcardMatch(mask, name)) return true;
   // "name.*" also takes names without an extension, as the work-folder mask expects.
   return mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" &&
          WildcardMatch(mask.substr(0, mask.size() - 2), name);
 }
-
-}  // namespace
 
 std::string CleanFileName(std::string_view name) {
   std::string out(name);
@@ -110,7 +110,7 @@ int DeleteFilesByMask(const std::string& folder, std::string_view mask) {
     // symlink_status: a link is judged as a link, never by what it points to.
     const fs::file_status status = it->symlink_status(error);
     if (error || !fs::is_regular_file(status)) continue;
-    if (!MaskMatches(mask, it->path().filename().string())) continue;
+    if (!MatchFileMask(mask, it->path().filename().string())) continue;
     if (fs::remove(it->path(), error)) ++deleted;
   }
   return deleted;

@@ -23,6 +23,10 @@ std::string SwapDayMonth(std::string_view date);
 // True for a name whose extension is .JPG, .JPEG or .GIF in any letter case.
 bool IsPictureFile(std::string_view file_name);
 
+// Whether a file name matches a mask: "*" any run of characters, "?" one byte; a
+// final ".*" also matches names without a dot.
+bool MatchFileMask(std::string_view mask, std::string_view name);
+
 // Deletes the ordinary files directly in `folder` whose names match `mask` ("*" any
 // run of characters, "?" one byte; a final ".*" also matches names without a dot,
 // so "@TALUM_*.*" takes every file that begins with "@TALUM_"). Links, folders and

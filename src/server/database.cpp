@@ -10,8 +10,41 @@
 
 namespace talum {
 
-Database::Database(std::string name, std::unique_ptr<Store> store, IndexTable table)
-    : name_(std::move(name)), store_(std::move(store)), table_(std::move(table)) {}
+namespace {
+
+constexpr size_t kMaxReaders = 8;  // reading connections per database
+
+}  // namespace
+
+Database::Database(std::string name, std::filesystem::path path, std::unique_ptr<Store> store,
+                   IndexTable table)
+    : name_(std::move(name)), path_(std::move(path)), store_(std::move(store)),
+      table_(std::move(table)) {}
+
+std::unique_ptr<Store> Database::AcquireReader() {
+  {
+    std::lock_guard guard(readers_mutex_);
+    if (!idle_readers_.empty()) {
+      auto reader = std::move(idle_readers_.back());
+      idle_readers_.pop_back();
+      return reader;
+    }
+    if (readers_opened_ >= kMaxReaders) return nullptr;
+    ++readers_opened_;
+  }
+  std::string error;
+  auto reader = Store::Open(path_, error);
+  if (!reader) {
+    std::lock_guard guard(readers_mutex_);
+    --readers_opened_;
+  }
+  return reader;
+}
+
+void Database::ReleaseReader(std::unique_ptr<Store> reader) {
+  std::lock_guard guard(readers_mutex_);
+  idle_readers_.push_back(std::move(reader));
+}
 
 int Database::ReadForClient(int32_t mfn, bool lock, const std::string& client, AnswerList& rec) {
   std::lock_guard guard(mutex_);
@@ -109,7 +142,8 @@ std::shared_ptr<Database> DatabaseSet::Get(std::string_view name) {
   }
   IndexTable table;
   table.Parse(ReadWholeFile(folder_.IndexTablePath(*spelled).string()));
-  auto database = std::make_shared<Database>(*spelled, std::move(store), std::move(table));
+  auto database = std::make_shared<Database>(*spelled, folder_.StorePath(*spelled),
+                                             std::move(store), std::move(table));
   open_.emplace(*spelled, database);
   return database;
 }
@@ -118,7 +152,7 @@ void DatabaseSet::ReadRecord(std::string_view database, int32_t mfn, AnswerList&
   record.clear();
   const auto db = Get(database);
   if (!db || mfn <= 0) return;
-  db->WithStore([&](Store& store) { return store.Read(mfn, record); });
+  db->WithReader([&](Store& store) { return store.Read(mfn, record); });
   if (!record.empty() && RecIsDeleted(record)) record.clear();
 }
 
@@ -126,7 +160,7 @@ int32_t DatabaseSet::FirstPosting(std::string_view database, std::string_view te
   const auto db = Get(database);
   if (!db) return 0;
   std::vector<Posting> postings;
-  db->WithStore([&](Store& store) { return store.Postings(term, postings, kMaxSearchPostings); });
+  db->WithReader([&](Store& store) { return store.Postings(term, postings, kMaxSearchPostings); });
   return postings.empty() ? 0 : postings.front().mfn;
 }
 

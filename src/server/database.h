@@ -1,7 +1,10 @@
 #pragma once
 // One open catalogue database: its store, its indexing table and the record locks
-// held by clients. All calls are serialised by the database's own mutex.
+// held by clients. Writes and locks go through the main connection, one at a time;
+// reads run in parallel on a pool of further connections (WAL lets readers go on
+// beside a writer, each seeing the last committed state).
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,7 +22,8 @@ namespace talum {
 
 class Database {
  public:
-  Database(std::string name, std::unique_ptr<Store> store, IndexTable table);
+  Database(std::string name, std::filesystem::path path, std::unique_ptr<Store> store,
+           IndexTable table);
 
   const std::string& Name() const { return name_; }
   // Runs fn(store) under the database's lock; what fn returns is returned.
@@ -27,6 +31,16 @@ class Database {
   auto WithStore(Fn&& fn) {
     std::lock_guard lock(mutex_);
     return fn(*store_);
+  }
+  // Runs fn(store) on a reading connection; fn must only read. When every reading
+  // connection is busy, fn runs on the main one.
+  template <typename Fn>
+  auto WithReader(Fn&& fn) {
+    std::unique_ptr<Store> reader = AcquireReader();
+    if (!reader) return WithStore(fn);
+    auto result = fn(*reader);
+    ReleaseReader(std::move(reader));
+    return result;
   }
 
   // Reads a record for a client. The status carries bit 64 while some client holds
@@ -51,7 +65,14 @@ class Database {
   int Reindex(RecordFormatter* formatter);
 
  private:
+  std::unique_ptr<Store> AcquireReader();
+  void ReleaseReader(std::unique_ptr<Store> reader);
+
   std::string name_;
+  std::filesystem::path path_;
+  std::mutex readers_mutex_;
+  std::vector<std::unique_ptr<Store>> idle_readers_;
+  size_t readers_opened_ = 0;
   // Recursive: formats run during a reindex read other records through WithStore.
   std::recursive_mutex mutex_;
   std::unique_ptr<Store> store_;

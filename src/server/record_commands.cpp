@@ -136,7 +136,7 @@ Answer Service::FormatRecords(const Request& request) {
     }
   }
   for (const int32_t mfn : mfns) {
-    const int read = database->WithStore([&](Store& store) { return store.Read(mfn, rec); });
+    const int read = database->WithReader([&](Store& store) { return store.Read(mfn, rec); });
     if (read != 0 || RecIsDeleted(rec)) {
       answer.Add(std::to_string(mfn) + "#");
       continue;

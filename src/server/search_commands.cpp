@@ -38,7 +38,7 @@ int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int f
       answer.Add(std::to_string(hits[i]));
       continue;
     }
-    const int read = database.WithStore([&](Store& store) { return store.Read(hits[i], rec); });
+    const int read = database.WithReader([&](Store& store) { return store.Read(hits[i], rec); });
     text.clear();
     if (read == 0) {
       const int code = Format(database, rec, format, text);
@@ -65,7 +65,7 @@ Answer Service::Search(const Request& request) {
 
   std::vector<int32_t> hits;
   if (!expression.empty() || condition.empty()) {
-    const int code = database->WithStore(
+    const int code = database->WithReader(
         [&](Store& store) { return RunSearch(expression, store, hits); });
     if (code != 0) return CodeAnswer(code);
   }
@@ -74,7 +74,7 @@ Answer Service::Search(const Request& request) {
     const int32_t high = StrToIntDef(request.Param(6), 1);
     std::vector<int32_t> candidates;
     if (expression.empty()) {
-      candidates = database->WithStore([&](Store& store) { return store.LiveMfns(low, high); });
+      candidates = database->WithReader([&](Store& store) { return store.LiveMfns(low, high); });
     } else {
       for (const int32_t mfn : hits) {
         if (mfn >= low && mfn <= high) candidates.push_back(mfn);
@@ -85,7 +85,7 @@ Answer Service::Search(const Request& request) {
     AnswerList rec;
     std::string out;
     for (const int32_t mfn : candidates) {
-      if (database->WithStore([&](Store& store) { return store.Read(mfn, rec); }) != 0) continue;
+      if (database->WithReader([&](Store& store) { return store.Read(mfn, rec); }) != 0) continue;
       if (RecIsDeleted(rec)) continue;
       const int code = Format(*database, rec, test, out);
       if (code != 0) return CodeAnswer(code);
@@ -129,7 +129,7 @@ Answer Service::SearchFullText(const Request& request) {
   }
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);
   std::vector<int32_t> hits;
-  const int code = database->WithStore(
+  const int code = database->WithReader(
       [&](Store& store) { return RunSearch(expression, store, hits); });
   if (code != 0) return CodeAnswer(code);
   if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);

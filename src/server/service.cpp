@@ -66,7 +66,7 @@ Answer Service::Unregister(const Request& request) {
 Answer Service::MaxMfn(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
-  return CodeAnswer(database->WithStore([](Store& store) { return store.NextMfn(); }));
+  return CodeAnswer(database->WithReader([](Store& store) { return store.NextMfn(); }));
 }
 
 // L: one line per file "code.database.name" (".@name" for a binary file). Each file

@@ -25,7 +25,8 @@ int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out)
 
 }  // namespace
 
-// H / P: database; start term; count; [format]. Answers 0 and "count#term" lines.
+// H / P: database; start term; count (0: as many as an answer holds); [format].
+// Answers 0 and "count#term" lines.
 // The start term is used as sent (a start of bytes 255 reads the last terms
 // backward). A format is not applied to terms.
 Answer Service::ReadTerms(const Request& request, bool forward) {
@@ -33,9 +34,10 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto count = ParseInt(request.Param(2));
   if (!count) return CodeAnswer(kCodeBadParameter);
-  const int wanted = std::clamp(*count, 0, kMaxTermsPerAnswer);
+  // A count of 0 or less asks for as many as one answer holds.
+  const int wanted = *count <= 0 ? kMaxTermsPerAnswer : std::min(*count, kMaxTermsPerAnswer);
   const std::string& start = request.Param(1);
-  const auto terms = database->WithStore(
+  const auto terms = database->WithReader(
       [&](Store& store) { return store.Terms(start, wanted, forward); });
   Answer answer;
   answer.AddCode(0);
@@ -43,18 +45,18 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
   return answer;
 }
 
-// I: database; first number; second number; format; term, or one term per line.
-// One term: line 0 the number of its postings, then postings MFN#tag#occ#pos from
-// number `first` (from 1) on, at most `second` of them (0: all), with "#" and the
-// formatted record behind each when a format is given. Several terms: line 0 is 0,
+// I: database; number of postings; first posting; format; term, or one term per
+// line. One term: line 0 the number of its postings, then at most that many
+// postings (0: all) MFN#tag#occ#pos from the first posting (counted from 1; 0 reads
+// as 1) on, with "#" and the formatted record behind each when a format is given. Several terms: line 0 is 0,
 // then one line per term holding its first posting ("0" when it has none).
 // A term ending in "$" stands for every term it begins.
 Answer Service::ReadPostings(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
-  const auto first = ParseInt(request.Param(1));
-  const auto second = ParseInt(request.Param(2));
-  if (!first || !second) return CodeAnswer(kCodeBadParameter);
+  const auto count = ParseInt(request.Param(1));
+  const auto first = ParseInt(request.Param(2));
+  if (!count || !first) return CodeAnswer(kCodeBadParameter);
   const std::string& format = request.Param(3);
   std::vector<std::string_view> terms;
   for (size_t i = 4; i < request.params.size(); ++i) terms.push_back(request.params[i]);
@@ -66,26 +68,26 @@ Answer Service::ReadPostings(const Request& request) {
     answer.AddCode(0);
     for (const std::string_view term : terms) {
       postings.clear();
-      const int code = database->WithStore(
+      const int code = database->WithReader(
           [&](Store& store) { return TermPostings(store, term, postings); });
       if (code != 0) return CodeAnswer(code);
       answer.Add(postings.empty() ? std::string("0") : PostingLine(postings.front()));
     }
     return answer;
   }
-  const int code = database->WithStore(
+  const int code = database->WithReader(
       [&](Store& store) { return TermPostings(store, terms[0], postings); });
   if (code != 0) return CodeAnswer(code);
   answer.AddCode(static_cast<int>(postings.size()));
   const size_t begin = static_cast<size_t>(std::max(*first, 1) - 1);
-  const size_t limit = *second <= 0 ? kMaxPostingsPerAnswer
-                                    : std::min(*second, kMaxPostingsPerAnswer);
+  const size_t limit = *count <= 0 ? kMaxPostingsPerAnswer
+                                   : std::min(*count, kMaxPostingsPerAnswer);
   std::string text;
   AnswerList rec;
   for (size_t i = begin; i < postings.size() && i - begin < limit; ++i) {
     std::string line = PostingLine(postings[i]);
     if (!format.empty()) {
-      const int read = database->WithStore(
+      const int read = database->WithReader(
           [&](Store& store) { return store.Read(postings[i].mfn, rec); });
       text.clear();
       if (read == 0) {

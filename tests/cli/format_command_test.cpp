@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/cli_command.h"
 #include "cli_run.h"
@@ -50,7 +51,7 @@ TEST_F(FormatCommandTest, OptionsAndSources) {
     const char* out;
   } cases[] = {
       {{"format", "--mfn", "10", "-e", "mfn(2)", records}, "10\n"},
-      {{"format", "--db", "IBIS", "-e", "&zududa('+D'),v200", records}, "x\n"},
+      {{"format", "--db", "IBIS", "-e", "&zududa('+D'),v200", records}, "IBISx\n"},
       {{"format", "--files", folder.string(), "-e", "@brief", records}, "\xD0\x9Fx!\n"},
       {{"format", "--files", folder.string(), "-f", (folder / "Brief.pft").string(), records}, "\xD0\x9Fx!\n"},
       {{"format", "-f", utf, records}, "\xD0\x9Fx\n"},
@@ -72,6 +73,35 @@ TEST_F(FormatCommandTest, FormatErrorsAndServerFormats) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
   EXPECT_NE(r.err.find("needs the server"), std::string::npos);
+}
+
+// The external functions: the work folder only with --workdir, programs only
+// with --allow-programs, their errors as format errors.
+TEST_F(FormatCommandTest, ExternalFunctions) {
+  const std::filesystem::path work = folder / "work";
+  std::filesystem::create_directories(work);
+  const std::string records = Write("r.txt", "#953: ^atxt^bhello%20there\n*****\n");
+  CliResult r = RunCli({"format", "-e", "&uf('+9D1#out'),&uf('+9J*.txt')", records});
+  EXPECT_EQ(r.out, "\n");
+  EXPECT_FALSE(std::filesystem::exists(work / "out.txt"));
+  r = RunCli({"format", "--workdir", work.string(), "-e", "&uf('+9D1#out'),&uf('+9J*.txt')", records});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "^Atxt^Bhello%20there\n");
+  const std::filesystem::path refused = folder / "refused";
+  const std::filesystem::path made = folder / "made";
+  r = RunCli({"format", "-e", "&uf('+2touch " + refused.string() + "')", records});
+  EXPECT_EQ(r.status, 0);
+  r = RunCli({"format", "-e", "&uf('3B20261340x1'),&uf('U1,2,3')", records});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "\n***Format error 110\n");
+  r = RunCli({"format", "--allow-programs", "-e", "&uf('+2touch " + made.string() + "')", records});
+  EXPECT_EQ(r.status, 0);
+  for (int i = 0; i < 500 && !std::filesystem::exists(made); ++i) usleep(10000);
+  EXPECT_TRUE(std::filesystem::exists(made));
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  r = RunCli({"format", "--workdir", (folder / "none").string(), "-e", "v1", records});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--workdir"), std::string::npos);
 }
 
 TEST_F(FormatCommandTest, BadArguments) {

@@ -58,6 +58,18 @@ TEST_F(ServerFormatHostTest, FilesComeThroughTheResourceCacheOnce) {
   EXPECT_EQ(host_.failed_exchanges(), 0);
 }
 
+// The dictionary look-ups of the external functions' next-number proposal.
+TEST_F(ServerFormatHostTest, TermsAndPostings) {
+  server_.Add(AnswerLines({"0", "1#IN=A3", "2#IN=A4"}));
+  server_.Add(AnswerLines({"0", "5#1#2#3"}));
+  AnswerList answer;
+  EXPECT_EQ(host_.ReadTerms("IBIS", "IN=", 0, answer), kExchangeOk);
+  EXPECT_EQ(answer, (AnswerList{{"0", 0}, {"IN=A3", 1}, {"IN=A4", 2}}));
+  EXPECT_EQ(host_.ReadPostings("IBIS", "IN=A3", 0, 0, answer), kExchangeOk);
+  EXPECT_EQ(answer, (AnswerList{{"0", 0}, {"5", 0}}));
+  EXPECT_EQ(Parameters(), (std::vector<Lines>{{"IBIS", "IN=", "0"}, {"IBIS", "0", "0", "", "IN=A3"}}));
+}
+
 TEST_F(ServerFormatHostTest, NamedFormatAndItsInclusionAreFetchedOnceForManyRecords) {
   server_.Add(AnswerLines({"v200^a,\x1C" "tail\x1D"}));
   server_.Add(AnswerLines({"'.'"}));

@@ -137,6 +137,11 @@ TEST_F(ServiceTest, ReadWriteLockAndConflict) {
                  "cataloguer", "1"),
             (Lines{"0", "2#0"}));
   EXPECT_EQ(Send('C', "IBIS\n2\n0\n\n"), (Lines{"0", "2#0", "0#2", "200#Peace pact"}));
+  // Unregistering frees the client's locks.
+  EXPECT_EQ(Send('C', "IBIS\n1\n1\n\n", "C", "cataloguer", "1")[1], "1#64");
+  EXPECT_EQ(Send('C', "IBIS\n1\n1\n\n", "C", "cataloguer", "2"), (Lines{"-605"}));
+  EXPECT_EQ(Send('B', "cataloguer", "C", "cataloguer", "1"), (Lines{"0"}));
+  EXPECT_EQ(Send('C', "IBIS\n1\n1\n\n", "C", "cataloguer", "2")[1], "1#64");
 
   // Writing a version that is no longer the stored one is a conflict; the answer
   // carries the stored record.
@@ -159,9 +164,13 @@ TEST_F(ServiceTest, DictionaryAndPostings) {
   EXPECT_EQ(Send('P', "IBIS\n" + std::string(255, '\xFF') + "\n2"),
             (Lines{"0", "1#T=WARTIME DIARY", "1#T=WAR AND PEACE"}));
   EXPECT_EQ(Send('H', "IBIS\nK=A\nx"), (Lines{"-1"}));
+  EXPECT_EQ(Send('H', "IBIS\nT=\n0"),
+            (Lines{"0", "1#T=PEACE TREATY", "1#T=WAR AND PEACE", "1#T=WARTIME DIARY"}));
 
-  EXPECT_EQ(Send('I', "IBIS\n1\n0\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
-  EXPECT_EQ(Send('I', "IBIS\n2\n1\n\nK=PEACE"), (Lines{"2", "2#200#1#1"}));
+  // Number of postings (0: all), then the first posting.
+  EXPECT_EQ(Send('I', "IBIS\n0\n1\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
+  EXPECT_EQ(Send('I', "IBIS\n0\n0\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
+  EXPECT_EQ(Send('I', "IBIS\n1\n2\n\nK=PEACE"), (Lines{"2", "2#200#1#1"}));
   EXPECT_EQ(Send('I', "IBIS\n1\n1\nBRIEF\nK=TREATY"), (Lines{"1", "2#200#1#2#Peace treaty\x1F\x1E"}));
   EXPECT_EQ(Send('I', "IBIS\n0\n0\n\nK=WAR\nK=NONE\nK=DIARY"),
             (Lines{"0", "1#200#1#1", "0", "3#200#1#2"}));

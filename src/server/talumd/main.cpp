@@ -85,8 +85,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
     else if (options.action == "import" && options.file.empty() && !arg.starts_with("--")) options.file = arg;
     else return Fail("unknown argument \"" + arg + "\" (see --help)");
   }
-  if (options.data.empty()) options.data = DefaultData();
-  if (!fs::is_directory(options.data)) return Fail("no data folder " + options.data.string());
+  const bool defaulted = options.data.empty();
+  if (defaulted) options.data = DefaultData();
+  if (!fs::is_directory(options.data)) {
+    return Fail("no data folder " + options.data.string() +
+                (defaulted ? " (build the demo library with data/demo/tools/build_demo.sh DIR, "
+                             "or name a data folder with --data DIR)"
+                           : ""));
+  }
   if (options.action != "serve" && options.database.empty()) return Fail("--db NAME is needed");
   if (options.action == "import" && options.file.empty()) return Fail("import needs a FILE");
   return -1;

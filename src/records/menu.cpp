@@ -1,4 +1,4 @@
-#include "net/menu.h"
+#include "records/menu.h"
 
 #include "records/code_page.h"
 
