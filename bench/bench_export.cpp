@@ -49,7 +49,8 @@ class MemorySource : public ExportSource {
     portion.clear();
     if (next_ >= all.size()) return false;
     const size_t end = std::min(all.size(), next_ + kDefaultExportPortion);
-    portion.assign(all.begin() + static_cast<std::ptrdiff_t>(next_), all.begin() + static_cast<std::ptrdiff_t>(end));
+    const auto first = all.begin() + static_cast<std::ptrdiff_t>(next_);
+    portion.assign(first, first + static_cast<std::ptrdiff_t>(end - next_));
     next_ = end;
     return true;
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -194,7 +195,9 @@ class ProgressLine {
     if (now - last_ < std::chrono::milliseconds(200)) return true;
     last_ = now;
     err_ << "\rtalum export: " << fetched;
-    if (expected > 0) err_ << " of " << expected << " records (" << std::min<int64_t>(100, fetched * 100 / expected) << "%)";
+    if (expected > 0) err_ << " of " << expected;
+    err_ << " records";
+    if (expected > 0) err_ << " (" << std::min<int64_t>(100, fetched * 100 / expected) << "%)";
     err_ << "\x1b[K" << std::flush;
     drawn_ = true;
     return true;
@@ -211,7 +214,7 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
-std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, ExportRequest& request, MfnRange range) {
+std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, const ExportRequest& request, MfnRange range) {
   if (request.query) return std::make_unique<SearchExportSource>(engine, request.database, *request.query);
   if (request.from_list) return std::make_unique<MfnListExportSource>(engine, request.database, request.mfns);
   return std::make_unique<MfnRangeExportSource>(engine, request.database, range);
@@ -235,8 +238,9 @@ int Report(const ExportRequest& request, const ExportSummary& summary, CliStream
   }
   if (summary.format_failures > 0) {
     streams.err << "talum export: a format of " << request.fst << ".FST failed on "
-                << Records(static_cast<size_t>(summary.format_failures)) << " (first MFN " << summary.first_format_failure_mfn << ", code "
-                << summary.first_format_failure_code << "); their fields hold what it wrote up to the failure\n";
+                << Records(static_cast<size_t>(summary.format_failures)) << " (first MFN "
+                << summary.first_format_failure_mfn << ", code " << summary.first_format_failure_code
+                << "); their fields hold what it wrote up to the failure\n";
     status = kExitErrors;
   }
   if (summary.source_failure) {
@@ -305,7 +309,8 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
       return kExitConnection;
     }
     if (fst->entries.empty()) {
-      connection.Report("the table " + request.fst + ".FST of " + request.database + " is missing or holds no lines");
+      connection.Report("the table " + request.fst + ".FST of " + request.database +
+                        " is missing or holds no lines");
       return kExitUsage;
     }
     for (const std::string& include : fst->skipped_includes) {

@@ -46,7 +46,8 @@ bool SearchExportSource::NextPortion(AnswerList& portion) {
   portion.clear();
   if (done_) return false;
   const int first = static_cast<int>(fetched_ + 1);
-  const int result = RunSearchQuery(engine_, database_, query_, portion_size_, first, kExportRecordFormat, answer_);
+  const int result =
+      RunSearchQuery(engine_, database_, query_, portion_size_, first, kExportRecordFormat, answer_);
   if (!Succeeded(result, "hits " + std::to_string(first) + " on")) return false;
   expected_ = answer_.size() > 1 ? StrToIntDef(answer_[1].text, 0) : 0;
   const size_t received = answer_.size() > 2 ? answer_.size() - 2 : 0;

@@ -82,7 +82,8 @@ class ExportIntegrationTest : public ::testing::Test {
     const ProgramResult built = RunProgram(
         TALUM_SOURCE_DIR "/data/demo/tools/build_demo.sh", {"--today", "20260101", data.string()}, *folder_);
     ASSERT_EQ(built.status, 0) << built.err;
-    ASSERT_EQ(RunTalumd({"import", "--data", data.string(), "--db", "CAT", (data / "import/CAT.txt").string()}), 0);
+    ASSERT_EQ(
+        RunTalumd({"import", "--data", data.string(), "--db", "CAT", (data / "import/CAT.txt").string()}), 0);
     // An empty database for the round trip through talumd's own ISO 2709 reader.
     fs::create_directories(data / "db/COPY");
     server_ = new TalumdProcess(data);
@@ -218,9 +219,10 @@ TEST_F(ExportIntegrationTest, RangesListsAndTheWindowsPage) {
   // UTF-8 export back.
   if (!HaveProgram("iconv")) return;
   ASSERT_EQ(Talum({"export", "CAT", "--mfn", "1-300", "--text", "-o", File("utf8.txt")}).status, 0);
-  ASSERT_EQ(Talum({"export", "CAT", "--mfn", "1-300", "--text", "--coding", "windows", "-o", File("1251.txt")}).status,
-            0);
-  const ProgramResult back = RunProgram("iconv", {"-f", "CP1251", "-t", "UTF-8", File("1251.txt").string()}, *folder_);
+  ASSERT_EQ(
+      Talum({"export", "CAT", "--mfn", "1-300", "--text", "--coding", "windows", "-o", File("1251.txt")}).status, 0);
+  const ProgramResult back =
+      RunProgram("iconv", {"-f", "CP1251", "-t", "UTF-8", File("1251.txt").string()}, *folder_);
   ASSERT_EQ(back.status, 0);
   EXPECT_EQ(back.out, ReadFile(File("utf8.txt")));
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "format/folder_format_host.h"
+#include "net/protocol.h"
 #include "records/code_page.h"
 #include "records/record.h"
 
@@ -32,7 +33,7 @@ class MemorySource : public ExportSource {
   bool NextPortion(AnswerList& portion) override {
     portion.clear();
     if (next_ >= portions_.size()) {
-      if (fail_at_end) failure_ = SourceFailure{kExchangeOk_, -3, "hits 3 on"};
+      if (fail_at_end) failure_ = SourceFailure{kExchangeOk, -3, "hits 3 on"};
       return false;
     }
     for (const AnswerList& record : portions_[next_]) portion.push_back({RecToStoredLine(record), RecMfn(record)});
@@ -47,7 +48,6 @@ class MemorySource : public ExportSource {
   bool fail_at_end = false;
 
  private:
-  static constexpr int kExchangeOk_ = 1;
   std::vector<std::vector<AnswerList>> portions_;
   size_t next_ = 0;
   int64_t fetched_ = 0;
