@@ -18,6 +18,7 @@ constexpr CommandEntry kCommands[] = {
     {"read", RunReadCommand, "print records in the text form"},
     {"write", RunWriteCommand, "write records given in the text form"},
     {"file", RunFileCommand, "print a text file of the server"},
+    {"export", RunExportCommand, "write records to an ISO 2709 or text-form file"},
 };
 
 void PrintUsage(std::ostream& out) {

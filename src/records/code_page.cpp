@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -38,24 +39,30 @@ std::optional<std::array<char32_t, 256>> CodePageCharacters(std::string_view ico
   return characters;
 }
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
 // One byte <-> one code point, built once per code page from iconv so that the
 // conversions themselves are table look-ups.
 struct CodePageTable {
+  // Code points below this are looked up directly (every single-byte page keeps
+  // its letters, punctuation and box drawing there); others by binary search.
+  static constexpr char32_t kDirect = 0x2600;
+
   std::string name;
   std::array<char32_t, 256> to_unicode{};
   std::vector<std::pair<char32_t, unsigned char>> from_unicode;  // sorted, non-ASCII only
+  std::vector<int16_t> direct;  // byte of each code point below kDirect, -1 for none
 
   int ByteFor(char32_t cp) const {
     if (cp < 0x80) return static_cast<int>(cp);
+    if (cp < kDirect) return direct[cp];
     auto it = std::lower_bound(from_unicode.begin(), from_unicode.end(), std::make_pair(cp, (unsigned char)0));
     if (it != from_unicode.end() && it->first == cp) return it->second;
     return -1;
   }
 };
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
 
 std::unique_ptr<CodePageTable> BuildTable(std::string_view iconv_name) {
   const auto characters = CodePageCharacters(iconv_name);
@@ -72,6 +79,10 @@ std::unique_ptr<CodePageTable> BuildTable(std::string_view iconv_name) {
   table->from_unicode.erase(std::unique(table->from_unicode.begin(), table->from_unicode.end(),
                                         [](auto& a, auto& b) { return a.first == b.first; }),
                             table->from_unicode.end());
+  table->direct.assign(CodePageTable::kDirect, -1);
+  for (const auto& [cp, b] : table->from_unicode) {
+    if (cp < CodePageTable::kDirect) table->direct[cp] = b;
+  }
   return table;
 }
 
@@ -150,6 +161,25 @@ bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+std::string TableToUtf8(const CodePageTable& table, std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) AppendUtf8(out, table.to_unicode[b]);
+  return out;
+}
+
+std::string Utf8ToTable(const CodePageTable& table, std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const int b = table.ByteFor(NextCodePoint(utf8, i));
+    out += b < 0 ? '?' : static_cast<char>(b);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool SetAnsiCodePage(std::string_view iconv_name) {
@@ -183,26 +213,19 @@ std::string WideToAnsi(std::u16string_view wide) {
   return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
-  if (IsAscii(ansi)) return std::string(ansi);
-  const CodePageTable& table = Table();
-  std::string out;
-  out.reserve(ansi.size() * 2);
-  for (unsigned char b : ansi) AppendUtf8(out, table.to_unicode[b]);
-  return out;
+std::string AnsiToUtf8(std::string_view ansi) { return TableToUtf8(Table(), ansi); }
+
+std::string Utf8ToAnsi(std::string_view utf8) { return Utf8ToTable(Table(), utf8); }
+
+std::optional<SingleByteCodePage> SingleByteCodePage::Open(std::string_view iconv_name) {
+  std::shared_ptr<const CodePageTable> table = BuildTable(iconv_name);
+  if (!table) return std::nullopt;
+  return SingleByteCodePage(std::move(table));
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
-  const CodePageTable& table = Table();
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    const int b = table.ByteFor(NextCodePoint(utf8, i));
-    out += b < 0 ? '?' : static_cast<char>(b);
-  }
-  return out;
-}
+std::string_view SingleByteCodePage::Name() const { return table_->name; }
+
+std::string SingleByteCodePage::FromUtf8(std::string_view utf8) const { return Utf8ToTable(*table_, utf8); }
 
 std::u16string Utf8ToWide(std::string_view utf8) {
   std::u16string out;

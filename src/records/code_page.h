@@ -5,6 +5,7 @@
 // the message file, INI files, format files, deflexion and keyboard conversion.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,24 @@ std::string AnsiCodePageName();
 // SetAnsiCodePage, 0 for the bytes the page leaves undefined (and for byte 0).
 // Empty when iconv does not know the name. Does not change the current page.
 std::optional<std::array<char32_t, 256>> CodePageCharacters(std::string_view iconv_name);
+
+struct CodePageTable;
+
+// A single-byte code page of its own, beside the process-wide one: for texts that
+// must be written in another page than the configured one (export files in the DOS
+// page) without switching the page under everything else.
+class SingleByteCodePage {
+ public:
+  // Empty when iconv does not know the name.
+  static std::optional<SingleByteCodePage> Open(std::string_view iconv_name);
+  std::string_view Name() const;
+  // Characters the page lacks become '?'.
+  std::string FromUtf8(std::string_view utf8) const;
+
+ private:
+  explicit SingleByteCodePage(std::shared_ptr<const CodePageTable> table) : table_(std::move(table)) {}
+  std::shared_ptr<const CodePageTable> table_;
+};
 
 std::u16string AnsiToWide(std::string_view ansi);
 // Characters the code page lacks become '?'.

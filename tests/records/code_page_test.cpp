@@ -155,5 +155,19 @@ TEST_F(CodePageTest, CharactersOfAnyPageWithoutSwitching) {
   EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8("\x98")), "\x98");
 }
 
+TEST_F(CodePageTest, PageOfItsOwnLeavesTheProcessPageAlone) {
+  const auto dos = SingleByteCodePage::Open("CP866");
+  ASSERT_TRUE(dos.has_value());
+  EXPECT_EQ(dos->Name(), "CP866");
+  // "Привет, ёж №1" in the DOS page; the Windows page of the process stays.
+  const std::string dos_sample = "\x8F\xE0\xA8\xA2\xA5\xE2, \xF1\xA6 \xFC" "1";
+  EXPECT_EQ(dos->FromUtf8(kUtf8Sample), dos_sample);
+  EXPECT_EQ(Utf8ToAnsi(kUtf8Sample), kAnsiSample);
+  EXPECT_EQ(AnsiCodePageName(), "CP1251");
+  // The DOS page has no guillemets; box drawing is its own.
+  EXPECT_EQ(dos->FromUtf8("«ж»╬"), "?\xA6?\xCE");
+  EXPECT_FALSE(SingleByteCodePage::Open("NO-SUCH-PAGE").has_value());
+}
+
 }  // namespace
 }  // namespace talum

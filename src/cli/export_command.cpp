@@ -1,0 +1,348 @@
+// talum export: writes records of a database to an ISO 2709 or text-form file.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "cli/cli_command.h"
+#include "cli/cli_connection.h"
+#include "format/format_engine.h"
+#include "format/format_loader.h"
+#include "net/commands.h"
+#include "net/server_format_host.h"
+#include "net/server_resources.h"
+#include "output/export_run.h"
+#include "output/export_sources.h"
+#include "records/numbers.h"
+#include "records/range_list.h"
+
+namespace talum {
+namespace {
+
+// The MARC tables when the workstation profile names none.
+constexpr std::string_view kDefaultMarcTables = "MARC";
+
+constexpr std::string_view kHelp =
+    "usage: talum export DB (--query EXPRESSION | --mfn FROM-TO | --mfns LIST)\n"
+    "                       (--iso | --text) [--fst NAME] [--coding utf8|windows|dos]\n"
+    "                       [--field-delimiter N] [--record-delimiter N] [--strict]\n"
+    "                       -o FILE [connection options]\n"
+    "\n"
+    "Writes records of the database DB to FILE (an existing file is overwritten).\n"
+    "\n"
+    "  --query EXPRESSION   the records a search finds (\"?\" begins a sequential\n"
+    "                       search of four lines, \"!\" a full-text search)\n"
+    "  --mfn FROM-TO        the records of an MFN range (\"FROM-\" up to the last)\n"
+    "  --mfns LIST          the records of a list: \"5,7,10-12\"\n"
+    "  --iso                ISO 2709, records one after another\n"
+    "  --text               the text form: \"#tag: value\" per field, \"*****\" after\n"
+    "                       each record, lines ended by CR LF\n"
+    "  --fst NAME           reshapes every record by the field selection table\n"
+    "                       NAME.FST of the database; a table named in the MARC\n"
+    "                       list (\"MARC\") makes a MARC export: \"^\" becomes byte 31,\n"
+    "                       field 999 gives the leader data, delimiters 30 and 29\n"
+    "  --coding C           utf8 (default), windows (Windows-1251), dos (CP866);\n"
+    "                       characters the code page lacks become \"?\"\n"
+    "  --field-delimiter N  byte N ends each ISO 2709 field (default 30)\n"
+    "  --record-delimiter N byte N ends each ISO 2709 record (default 29)\n"
+    "  --strict             do not write a record that the ISO 2709 limits would cut\n"
+    "  -o FILE              the file to write\n"
+    "\n"
+    "ISO 2709 cuts a field at 9,998 bytes and leaves out the fields of a record\n"
+    "past 99,999 bytes; the records so cut are named (MFNs) on standard error.\n"
+    "Standard output gets the number of records written.\n"
+    "\n"
+    "Exit status: 0 done; 1 records refused by --strict, a table format failed, the\n"
+    "server answered an error or the file could not be written (what was written\n"
+    "stays); 2 bad arguments, an empty range or a missing table; 4 no exchange\n"
+    "with the server was possible.\n"
+    "\n";
+
+struct ExportRequest {
+  std::string database;
+  std::optional<std::string> query;
+  std::optional<std::pair<int32_t, std::optional<int32_t>>> range;  // to empty: the last
+  std::vector<int32_t> mfns;
+  bool from_list = false;
+  ExportSettings settings;
+  std::string fst;
+  std::string file;
+};
+
+std::optional<int32_t> ParseMfn(std::string_view text) {
+  const auto mfn = ParseInt(text);
+  if (!mfn || *mfn < 1) return std::nullopt;
+  return mfn;
+}
+
+// "FROM-TO", "FROM-" or "N".
+std::string ParseRange(const std::string& text, ExportRequest& request) {
+  const size_t dash = text.find('-');
+  const auto from = ParseMfn(std::string_view(text).substr(0, dash));
+  if (!from) return "--mfn takes FROM-TO, not \"" + text + "\"";
+  std::optional<int32_t> to = from;
+  if (dash != std::string::npos) {
+    const std::string_view rest = std::string_view(text).substr(dash + 1);
+    to = rest.empty() ? std::nullopt : ParseMfn(rest);
+    if (!rest.empty() && !to) return "--mfn takes FROM-TO, not \"" + text + "\"";
+  }
+  request.range.emplace(*from, to);
+  return {};
+}
+
+std::string ParseMfnList(const std::string& text, ExportRequest& request) {
+  const std::string expanded = ExpandRangeList(text);
+  size_t start = 0;
+  while (start < expanded.size()) {
+    size_t end = expanded.find(',', start);
+    if (end == std::string::npos) end = expanded.size();
+    const auto mfn = ParseMfn(std::string_view(expanded).substr(start, end - start));
+    if (!mfn) return "--mfns takes MFNs and ranges such as 5,7,10-12, not \"" + text + "\"";
+    request.mfns.push_back(*mfn);
+    start = end + 1;
+  }
+  if (request.mfns.empty()) return "--mfns names no MFN";
+  request.from_list = true;
+  return {};
+}
+
+std::string ParseDelimiter(const CommandLine& line, const std::string& name, char& delimiter) {
+  const auto it = line.values.find(name);
+  if (it == line.values.end()) return {};
+  const auto code = ParseInt(it->second);
+  if (!code || *code < 0 || *code > 255) return name + " takes a byte value 0-255, not \"" + it->second + "\"";
+  delimiter = static_cast<char>(*code);
+  return {};
+}
+
+// Reads the command line into `request`; returns the complaint, or "".
+std::string ReadRequest(const CommandLine& line, ExportRequest& request) {
+  if (line.positional.size() != 1) return "needs one DB";
+  request.database = line.positional[0];
+  const auto value = [&](const char* name) -> const std::string* {
+    const auto it = line.values.find(name);
+    return it == line.values.end() ? nullptr : &it->second;
+  };
+  const int sources = !!value("--query") + !!value("--mfn") + !!value("--mfns");
+  if (sources != 1) return "give one of --query, --mfn and --mfns";
+  if (const std::string* query = value("--query")) request.query = *query;
+  if (const std::string* range = value("--mfn")) {
+    if (std::string error = ParseRange(*range, request); !error.empty()) return error;
+  }
+  if (const std::string* list = value("--mfns")) {
+    if (std::string error = ParseMfnList(*list, request); !error.empty()) return error;
+  }
+  const bool iso = line.flags.contains("--iso"), text = line.flags.contains("--text");
+  if (iso == text) return "give one of --iso and --text";
+  request.settings.form = iso ? ExportForm::kIso2709 : ExportForm::kText;
+  if (const std::string* coding = value("--coding")) {
+    std::string name = *coding;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "utf8") {
+      request.settings.coding = ExportCoding::kUtf8;
+    } else if (name == "windows") {
+      request.settings.coding = ExportCoding::kWindows;
+    } else if (name == "dos") {
+      request.settings.coding = ExportCoding::kDos;
+    } else {
+      return "--coding takes utf8, windows or dos, not \"" + *coding + "\"";
+    }
+  }
+  if (std::string error = ParseDelimiter(line, "--field-delimiter", request.settings.field_delimiter);
+      !error.empty()) {
+    return error;
+  }
+  if (std::string error = ParseDelimiter(line, "--record-delimiter", request.settings.record_delimiter);
+      !error.empty()) {
+    return error;
+  }
+  request.settings.strict = line.flags.contains("--strict");
+  if (const std::string* fst = value("--fst")) request.fst = *fst;
+  const std::string* file = value("-o");
+  if (!file || file->empty()) return "needs -o FILE";
+  request.file = *file;
+  return {};
+}
+
+// "5, 17, 20" for the messages.
+std::string MfnText(const std::vector<int32_t>& mfns) {
+  std::string text;
+  for (const int32_t mfn : mfns) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(mfn);
+  }
+  return text;
+}
+
+// "1 record", "2 records".
+std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+// The progress line on a terminal: rewritten in place, at most a few times a second.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::ostream& err) : err_(err), shown_(&err == &std::cerr && ::isatty(STDERR_FILENO)) {}
+
+  bool operator()(int64_t fetched, int64_t expected) {
+    if (!shown_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(200)) return true;
+    last_ = now;
+    err_ << "\rtalum export: " << fetched;
+    if (expected > 0) err_ << " of " << expected;
+    err_ << " records";
+    if (expected > 0) err_ << " (" << std::min<int64_t>(100, fetched * 100 / expected) << "%)";
+    err_ << "\x1b[K" << std::flush;
+    drawn_ = true;
+    return true;
+  }
+
+  void Clear() {
+    if (drawn_) err_ << "\r\x1b[K" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, const ExportRequest& request, MfnRange range) {
+  if (request.query) return std::make_unique<SearchExportSource>(engine, request.database, *request.query);
+  if (request.from_list) return std::make_unique<MfnListExportSource>(engine, request.database, request.mfns);
+  return std::make_unique<MfnRangeExportSource>(engine, request.database, range);
+}
+
+// The closing lines; returns the exit status.
+int Report(const ExportRequest& request, const ExportSummary& summary, CliStreams streams) {
+  int status = kExitOk;
+  streams.out << Records(static_cast<size_t>(summary.written)) << " written to " << request.file << '\n';
+  if (!summary.cut.empty()) {
+    streams.err << "talum export: " << Records(summary.cut.size())
+                << " cut to the ISO 2709 limits (a field cut at 9,998 bytes or the fields past "
+                   "99,999 bytes left out): MFN "
+                << MfnText(summary.cut) << '\n';
+  }
+  if (!summary.refused.empty()) {
+    streams.err << "talum export: " << Records(summary.refused.size())
+                << " not written (--strict): the ISO 2709 limits would cut them: MFN "
+                << MfnText(summary.refused) << '\n';
+    status = kExitErrors;
+  }
+  if (summary.format_failures > 0) {
+    streams.err << "talum export: a format of " << request.fst << ".FST failed on "
+                << Records(static_cast<size_t>(summary.format_failures)) << " (first MFN "
+                << summary.first_format_failure_mfn << ", code " << summary.first_format_failure_code
+                << "); their fields hold what it wrote up to the failure\n";
+    status = kExitErrors;
+  }
+  if (summary.source_failure) {
+    const SourceFailure& failure = *summary.source_failure;
+    streams.err << "talum export: the request for " << failure.request << " failed ";
+    if (failure.exchange != kExchangeOk) {
+      streams.err << "(no exchange with the server)";
+      status = kExitConnection;
+    } else {
+      streams.err << "(the server answered " << failure.return_code << ")";
+      if (status == kExitOk) status = kExitErrors;
+    }
+    streams.err << "; the file holds the records written before it\n";
+  }
+  if (summary.write_failed) {
+    streams.err << "talum export: writing " << request.file << " failed\n";
+    if (status == kExitOk) status = kExitErrors;
+  }
+  return status;
+}
+
+}  // namespace
+
+int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
+  CommandLine line;
+  const std::string parse_error = ParseCommandLine(
+      args, {"--query", "--mfn", "--mfns", "--fst", "--coding", "--field-delimiter", "--record-delimiter", "-o"},
+      {"--iso", "--text", "--strict"}, line);
+  if (line.help) {
+    streams.out << kHelp << kConnectionUsage;
+    return kExitOk;
+  }
+  ExportRequest request;
+  const std::string error = parse_error.empty() ? ReadRequest(line, request) : parse_error;
+  if (!error.empty()) return UsageError(streams, "export", error);
+
+  ClientConnection connection(line.connection, "export", streams);
+  if (const int status = connection.Open(); status != kExitOk) return status;
+  ExchangeEngine& engine = connection.Engine();
+
+  MfnRange range;
+  if (request.range) {
+    AnswerList answer;
+    const int result = GetMaxMfn(engine, request.database, answer);
+    if (const int status = connection.Check(result, answer); status != kExitOk) return status;
+    const int32_t highest = HighestMfn(answer);
+    range.from = request.range->first;
+    range.to = std::min(request.range->second.value_or(highest), highest);
+    if (range.from > highest || range.to < range.from) {
+      streams.err << "talum export: no records in the range (the highest MFN of " << request.database << " is "
+                  << highest << ")\n";
+      return kExitUsage;
+    }
+  }
+
+  ServerResources resources(engine, connection.prompt());
+  ServerFormatHost host(engine, resources);
+  FormatEngine formats(host);
+  std::optional<FstTable> fst;
+  if (!request.fst.empty()) {
+    fst = LoadFstTable(request.fst, [&](std::string_view name) {
+      return std::string(host.GetServerText(kFormatPathCode, request.database, std::string(name) + ".FST"));
+    });
+    if (host.failed_exchanges() > 0) {
+      connection.Report("the table " + request.fst + ".FST, or a table it includes, could not be fetched");
+      return kExitConnection;
+    }
+    if (fst->entries.empty()) {
+      connection.Report("the table " + request.fst + ".FST of " + request.database +
+                        " is missing or holds no lines");
+      return kExitUsage;
+    }
+    for (const std::string& include : fst->skipped_includes) {
+      streams.err << "talum export: " << request.fst << ".FST: the include line \"" << include
+                  << "\" was not expanded (a missing table, a cycle, or too many includes)\n";
+    }
+    if (fst->truncated) {
+      streams.err << "talum export: " << request.fst << ".FST: lines past " << kMaxFstLines << " were left out\n";
+    }
+    request.settings.marc = IsMarcTable(request.fst, kDefaultMarcTables);
+  }
+
+  std::unique_ptr<ExportRun> run;
+  try {
+    run = std::make_unique<ExportRun>(formats, request.database, request.settings, fst ? &*fst : nullptr);
+  } catch (const std::runtime_error& failure) {
+    streams.err << "talum export: " << failure.what() << '\n';
+    return kExitUsage;
+  }
+  std::ofstream file(request.file, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    streams.err << "talum export: cannot create " << request.file << '\n';
+    return kExitUsage;
+  }
+  const std::unique_ptr<ExportSource> source = MakeSource(engine, request, range);
+  ProgressLine progress(streams.err);
+  ExportSummary summary =
+      run->Run(*source, file, [&](int64_t fetched, int64_t expected) { return progress(fetched, expected); });
+  file.close();
+  if (!file) summary.write_failed = true;
+  progress.Clear();
+  return Report(request, summary, streams);
+}
+
+}  // namespace talum
