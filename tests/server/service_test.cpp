@@ -202,8 +202,13 @@ TEST_F(ServiceTest, FormatOnServer) {
   EXPECT_EQ(Send('G', "IBIS\nTITLE\n0\n2\n9"),
             (Lines{"0", "2#T=Peace treaty", "3#T=Wartime diary", "4#", "5#", "6#", "7#", "8#", "9#"}));
   EXPECT_EQ(Send('G', "IBIS\nTITLE\n2\n3\n1"), (Lines{"0", "3#T=Wartime diary", "1#T=War and peace"}));
+  // A record sent whole gets its text back as plain lines, as the client's format
+  // engine joins them.
   EXPECT_EQ(Send('G', "IBIS\nTITLE\n-2\n0#0\x1F\x1E" "0#0\x1F\x1E" "200#Virtual\x1F\x1E"),
-            (Lines{"0", "0#T=Virtual"}));
+            (Lines{"0", "T=Virtual"}));
+  EXPECT_EQ(Send('G', "IBIS\nBRIEF\n-2\n0#0\x1F\x1E" "0#0\x1F\x1E" "200#Virtual\x1F\x1E"
+                      "700#Someone\x1F\x1E"),
+            (Lines{"0", "Virtual", "Someone"}));
 }
 
 TEST_F(ServiceTest, ServerFiles) {
