@@ -105,7 +105,7 @@ int ServerFormatter::Format(std::string_view database, const AnswerList& rec,
   if (format.starts_with('@')) {
     code = slot->engine.FormatNamed(record, database, format.substr(1), out);
   } else {
-    if (format.starts_with('!')) format.remove_prefix(1);
+    // A leading "!" stays: it tells the engine that the text is UTF-8.
     code = slot->engine.FormatText(record, database, format, out);
   }
   Release(std::move(slot));

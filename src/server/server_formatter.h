@@ -73,8 +73,10 @@ class ServerFormatter : public RecordFormatter {
   // Set before the first Format call; without it REF and L fail with -5.
   void SetRecordSource(RecordSource* records) { records_ = records; }
   ~ServerFormatter() override;
-  // `format` is a format text, "@name" for a format file of the database, or "!"
-  // and a format text. Returns 0 or the engine's error code.
+  // `format` is a format text in the single-byte code page of the format files,
+  // "@name" for a format file of the database, or "!" and a format text in UTF-8
+  // (how a client sends a format it could not run). Returns 0 or the engine's
+  // error code.
   int Format(std::string_view database, const AnswerList& rec, std::string_view format,
              std::string& out) override;
 

@@ -127,7 +127,7 @@ TEST_F(DemoLibraryTest, SearchOperatorsCombineHitSets) {
   EXPECT_EQ(Search("\"K=НЕТАКОГОСЛОВА\"").first, 0);
 
   // A portion of the hits, with a format.
-  const ClientRun portion = Talum({"search", "CAT", "\"A=Лермонтов, М. Ю.\"", "--format", "v700^a", "--first",
+  const ClientRun portion = Talum({"search", "CAT", "\"A=Лермонтов, М. Ю.\"", "--format", "'Автор: ',v700^a", "--first",
                                    "2", "--count", "2"});
   ASSERT_EQ(portion.status, 0) << portion.err;
   std::istringstream lines(portion.out);
@@ -137,7 +137,7 @@ TEST_F(DemoLibraryTest, SearchOperatorsCombineHitSets) {
   int hits = 0;
   while (std::getline(lines, line)) {
     ++hits;
-    EXPECT_TRUE(line.ends_with("\tЛермонтов")) << line;
+    EXPECT_TRUE(line.ends_with("\tАвтор: Лермонтов")) << line;
   }
   EXPECT_EQ(hits, 2);
 
@@ -257,10 +257,26 @@ TEST_F(DemoLibraryTest, FileOfTheDatabaseFolder) {
 
 // A format the client cannot run (REF to another record) runs on the server.
 TEST_F(DemoLibraryTest, FormatWithReferenceRunsOnTheServer) {
-  const ClientRun run = Talum({"format", "--server", "--db", "CAT", "-e", "v200^a,' / ',ref(1, v200^f)"},
+  const ClientRun run = Talum({"format", "--server", "--db", "CAT", "-e", "v200^a,' — ',ref(1, v200^f)"},
                               "#200: ^aЗаглавие\n*****\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Заглавие / М. В. Ломоносов\n");
+  EXPECT_EQ(run.out, "Заглавие — М. В. Ломоносов\n");
+}
+
+// The server's formats call the external functions, and those that read the
+// dictionary read the server's own.
+TEST_F(DemoLibraryTest, ExternalFunctionsRunInTheServersFormats) {
+  const auto format = [&](const std::string& text) {
+    return ResultLines(SendBytes(server_->Port(), PlainPacket('G', "CAT\n" + text + "\n1\n1", "reader", "reader")));
+  };
+  // Inventory number 100001 is taken: the next free one is proposed after it.
+  EXPECT_EQ(format("&uf('+XIN=#100001')"), (std::vector<std::string>{"0", "1#100001@100002"}));
+  // No term from the prefix on: the pattern.
+  EXPECT_EQ(format("&uf('+XZZ=#1#N-1')"), (std::vector<std::string>{"0", "1#N-1"}));
+  EXPECT_EQ(format("!&uf('QЛОМОНОСОВ'),'|',&uf('+9V')"), (std::vector<std::string>{"0", "1#ломоносов|64"}));
+  const std::vector<std::string> record = format("&uf('+0')");
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_TRUE(record[1].starts_with("1#0\x1F\x1E" "1#0\x1F\x1E" "0#1\x1F\x1E" "10#")) << record[1];
 }
 
 // The same requests through the HTTP gateway framing.
