@@ -279,6 +279,13 @@ TEST_F(DemoLibraryTest, ExternalFunctionsRunInTheServersFormats) {
   EXPECT_TRUE(record[1].starts_with("1#0\x1F\x1E" "1#0\x1F\x1E" "0#1\x1F\x1E" "10#")) << record[1];
 }
 
+// A term read with a format brings the text of the first record holding it.
+TEST_F(DemoLibraryTest, TermsWithFormat) {
+  const std::vector<std::string> lines = ResultLines(
+      SendBytes(server_->Port(), PlainPacket('H', "CAT\nIN=100001\n1\nv903", "reader", "reader")));
+  EXPECT_EQ(lines, (std::vector<std::string>{"0", "1#IN=100001#84Р1 Л20-1001"}));
+}
+
 // The same requests through the HTTP gateway framing.
 TEST_F(DemoLibraryTest, GatewayFraming) {
   const auto plain = Search("\"A=Лермонтов, М. Ю.\"");

@@ -166,6 +166,11 @@ TEST_F(ServiceTest, DictionaryAndPostings) {
   EXPECT_EQ(Send('H', "IBIS\nK=A\nx"), (Lines{"-1"}));
   EXPECT_EQ(Send('H', "IBIS\nT=\n0"),
             (Lines{"0", "1#T=PEACE TREATY", "1#T=WAR AND PEACE", "1#T=WARTIME DIARY"}));
+  // With a format, each term brings the text of the first record holding it.
+  EXPECT_EQ(Send('H', "IBIS\nK=P\n2\nBRIEF"),
+            (Lines{"0", "2#K=PEACE#War and peace\x1F\x1E", "1#K=TREATY#Peace treaty\x1F\x1E"}));
+  EXPECT_EQ(Send('P', "IBIS\nK=T\n1\nTITLE"), (Lines{"0", "2#K=PEACE#T=War and peace"}));
+  EXPECT_EQ(Send('H', "IBIS\nK=P\n1\nNOSUCHFORMAT"), (Lines{"-99"}));
 
   // Number of postings (0: all), then the first posting.
   EXPECT_EQ(Send('I', "IBIS\n0\n1\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
