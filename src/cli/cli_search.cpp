@@ -14,8 +14,9 @@ int RunSearchCommand(std::span<const std::string> args, CliStreams streams) {
     streams.out << "Usage: talum search DB EXPRESSION [--format F] [--first N] [--count N]\n"
                    "Prints the hit count, then MFN<tab>formatted text for each hit returned\n"
                    "(--count hits from hit --first on; 0, the default, for all the server gives).\n"
-                   "An expression beginning with \"?\" runs a sequential search (four lines:\n"
-                   "condition, first MFN, last MFN, expression), one beginning with \"!\" a\n"
+                   "An expression beginning with \"?\" runs a sequential search (four lines: a\n"
+                   "format giving 1 for the records to keep, e.g. !if v920='J' then '1' else\n"
+                   "'0' fi, first MFN, last MFN, expression), one beginning with \"!\" a\n"
                    "full-text search. F is a format text, or @name for a format file of the\n"
                    "database.\n"
                 << kConnectionUsage;

@@ -149,11 +149,13 @@ TEST_F(DemoLibraryTest, SequentialSearchKeepsRecordsMeetingTheCondition) {
   const MfnSet lermontov = Search("\"A=Лермонтов, М. Ю.\"").second;
   const MfnSet year = Search("\"G=1970\"").second;
   // Within a base expression.
-  EXPECT_EQ(Search("?v210^d='1970'\n1\n0\n\"A=Лермонтов, М. Ю.\"").second, Intersect(lermontov, year));
+  // The format is UTF-8 behind its "!", as the workstation sends it.
+  EXPECT_EQ(Search("?!if v700^a='Лермонтов' then '1' else '0' fi\n1\n5000\n\"G=1970\"").second,
+            Intersect(lermontov, year));
   // Over an MFN range, without one.
-  const MfnSet range = Search("?v210^d='1970'\n1\n200\n").second;
+  const MfnSet range = Search("?!if v210^d='1970' then '1' else '0' fi\n1\n200\n").second;
   EXPECT_FALSE(range.empty());
-  EXPECT_EQ(range, Subtract(Intersect(year, range), {}));
+  EXPECT_EQ(range, Intersect(year, range));
   for (const int mfn : range) EXPECT_LE(mfn, 200);
 }
 

@@ -63,6 +63,13 @@ class ServiceTest : public ::testing::Test {
     fs::create_directories(root_ / "db/RQST");
     formatter_.formats["TITLE"] = [](const AnswerList& rec) { return "T=" + Field(rec, 200); };
     formatter_.formats["KEYWORDS"] = [](const AnswerList& rec) { return "K=" + Field(rec, 200); };
+    // Sequential expressions: one verdict per record, or one digit per occurrence.
+    formatter_.formats["!DIARY"] = [](const AnswerList& rec) {
+      return Field(rec, 200).find("diary") != std::string::npos ? "1" : "0";
+    };
+    formatter_.formats["!WORDS"] = [](const AnswerList& rec) {
+      return Field(rec, 200).starts_with("War") ? "01" : "00";
+    };
     formatter_.formats["BRIEF"] = [](const AnswerList& rec) {
       return Field(rec, 200) + "\r\n" + Field(rec, 700);
     };
@@ -200,6 +207,16 @@ TEST_F(ServiceTest, SearchPortionsAndFormats) {
   const std::string russian = std::string("\xD0\xBA\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0") +  // книга
                               "\x1F\x1F" "1\x1F" "K=\x1F-1\x1F\x1F" "100";
   EXPECT_EQ(Send('R', "IBIS\n\n0\n1\n\n0\n0\n\n" + russian), (Lines{"0", "1", "4"}));
+}
+
+TEST_F(ServiceTest, SequentialSearchRunsTheExpressionAsAFormat) {
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n1\n3\n!DIARY"), (Lines{"0", "1", "3"}));
+  // "*": a "1" anywhere in the text keeps the record.
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n1\n3\n!WORDS"), (Lines{"0", "0"}));
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n1\n3\n*!WORDS"), (Lines{"0", "2", "1", "3"}));
+  // Within the records of an expression, and within the MFN range.
+  EXPECT_EQ(Send('K', "IBIS\n\"K=PEACE\"\n0\n1\n\n1\n3\n*!WORDS"), (Lines{"0", "1", "1"}));
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n2\n3\n*!WORDS"), (Lines{"0", "1", "3"}));
 }
 
 TEST_F(ServiceTest, FormatOnServer) {
