@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "format/format_run.h"
 #include "format/zududa.h"
-
-#include "records/record.h"
 #include "server/ini_file.h"
 
 namespace talum {
