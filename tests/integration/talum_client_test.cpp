@@ -1,11 +1,11 @@
 // The `talum` client against the real talumd serving the demo library, built and
-// imported once for the whole program.
+// imported once per test program (ctest runs each test as its own program).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
+#include <iterator>
 #include <set>
 #include <sstream>
 
