@@ -14,9 +14,11 @@ int RunSearchCommand(std::span<const std::string> args, CliStreams streams) {
     streams.out << "Usage: talum search DB EXPRESSION [--format F] [--first N] [--count N]\n"
                    "Prints the hit count, then MFN<tab>formatted text for each hit returned\n"
                    "(--count hits from hit --first on; 0, the default, for all the server gives).\n"
-                   "An expression beginning with \"?\" runs a sequential search (four lines:\n"
-                   "condition, first MFN, last MFN, expression), one beginning with \"!\" a\n"
-                   "full-text search.\n"
+                   "An expression beginning with \"?\" runs a sequential search (four lines: a\n"
+                   "format giving 1 for the records to keep, e.g. !if v920='J' then '1' else\n"
+                   "'0' fi, first MFN, last MFN, expression), one beginning with \"!\" a\n"
+                   "full-text search. F is a format text, or @name for a format file of the\n"
+                   "database.\n"
                 << kConnectionUsage;
     return kExitOk;
   }
@@ -28,13 +30,19 @@ int RunSearchCommand(std::span<const std::string> args, CliStreams streams) {
       !OptionNumber(line, "--count", 0, 0, count, complaint)) {
     return UsageError(streams, "search", complaint);
   }
-  const auto format = line.values.find("--format");
+  // A format text typed here is UTF-8; the server reads an unmarked text in the
+  // single-byte code page of its format files, so it travels behind "!".
+  std::string format;
+  if (const auto given = line.values.find("--format"); given != line.values.end()) {
+    format = given->second;
+    if (!format.empty() && format.front() != '@' && format.front() != '!') format.insert(0, 1, '!');
+  }
 
   ClientConnection connection(line.connection, "search", streams);
   if (const int status = connection.Open(); status != kExitOk) return status;
   AnswerList answer;
   const int result = RunSearchQuery(connection.Engine(), line.positional[0], line.positional[1], count, first,
-                                    format == line.values.end() ? "" : format->second, answer);
+                                    format, answer);
   if (const int status = connection.Check(result, answer); status != kExitOk) return status;
   streams.out << (answer.size() > 1 ? answer[1].text : "0") << '\n';
   for (size_t i = 2; i < answer.size(); ++i) streams.out << answer[i].tag << '\t' << answer[i].text << '\n';

@@ -7,6 +7,7 @@
 #include "records/record.h"
 #include "server/ini_file.h"
 #include "server/search_expression.h"
+#include "server/service.h"
 
 namespace talum {
 
@@ -162,6 +163,48 @@ int32_t DatabaseSet::FirstPosting(std::string_view database, std::string_view te
   std::vector<Posting> postings;
   db->WithReader([&](Store& store) { return store.Postings(term, postings, kMaxSearchPostings); });
   return postings.empty() ? 0 : postings.front().mfn;
+}
+
+void DatabaseSet::ReadTerms(std::string_view database, std::string_view start, int count,
+                            AnswerList& answer) {
+  answer.clear();
+  const auto db = Get(database);
+  if (!db) {
+    answer.push_back({std::to_string(kCodeNoDatabase), 0});
+    return;
+  }
+  const int wanted = count <= 0 ? kMaxTermsPerAnswer : std::min(count, kMaxTermsPerAnswer);
+  const auto terms = db->WithReader([&](Store& store) { return store.Terms(start, wanted, true); });
+  answer.reserve(terms.size() + 1);
+  answer.push_back({"0", 0});
+  for (const TermCount& term : terms) answer.push_back({term.term, term.count});
+}
+
+void DatabaseSet::ReadPostings(std::string_view database, std::string_view term, int count,
+                               int first, AnswerList& answer) {
+  answer.clear();
+  const auto db = Get(database);
+  if (!db) {
+    answer.push_back({std::to_string(kCodeNoDatabase), 0});
+    return;
+  }
+  std::vector<Posting> postings;
+  const int code = db->WithReader([&](Store& store) { return store.Postings(term, postings, kMaxSearchPostings); });
+  if (code != 0) {
+    answer.push_back({std::to_string(code), 0});
+    return;
+  }
+  answer.push_back({std::to_string(postings.size()), 0});
+  const size_t begin = static_cast<size_t>(std::max(first, 1) - 1);
+  const size_t limit = count <= 0 ? kMaxPostingsPerAnswer : std::min(count, kMaxPostingsPerAnswer);
+  for (size_t i = begin; i < postings.size() && i - begin < limit; ++i) {
+    const Posting& p = postings[i];
+    std::string line = std::to_string(p.mfn);
+    if (first != 0) {
+      line += "#" + std::to_string(p.tag) + "#" + std::to_string(p.occ) + "#" + std::to_string(p.pos);
+    }
+    answer.push_back({std::move(line), p.mfn});
+  }
 }
 
 void DatabaseSet::UnlockAll(const std::string& client) {

@@ -89,6 +89,10 @@ class DatabaseSet : public RecordSource {
   void UnlockAll(const std::string& client);
   void ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) override;
   int32_t FirstPosting(std::string_view database, std::string_view term) override;
+  void ReadTerms(std::string_view database, std::string_view start, int count,
+                 AnswerList& answer) override;
+  void ReadPostings(std::string_view database, std::string_view term, int count, int first,
+                    AnswerList& answer) override;
 
  private:
   DataFolder& folder_;

@@ -101,7 +101,9 @@ Answer Service::WriteRecords(const Request& request) {
 
 // G: database; format; then "0" first last, "1" MFN, "2" MFN..., or "-2" and a
 // record in the one-line form. Answers 0 and "MFN#text" per record; a record that
-// does not exist or is deleted gives "MFN#" with no text.
+// does not exist or is deleted gives "MFN#" with no text. The record sent whole is
+// one the client could not format itself: its text comes back as it stands, one
+// answer line per line of the text, for the client to join again.
 Answer Service::FormatRecords(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
@@ -117,7 +119,7 @@ Answer Service::FormatRecords(const Request& request) {
     if (!WireLineToRecord(request.Param(3), rec)) return CodeAnswer(kCodeBadParameter);
     const int code = Format(*database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
-    answer.Add(std::to_string(rec[1].tag) + "#" + EncodeLineBreaks(text));
+    for (TaggedLine& line : SplitLines(text)) answer.Add(std::move(line.text));
     return answer;
   }
   std::vector<int32_t> mfns;

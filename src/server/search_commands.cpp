@@ -50,10 +50,12 @@ int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int f
 }
 
 // K: database; expression; count; first hit; format; [first MFN; last MFN;
-// sequential condition]. With a condition the records from first to last MFN (only
-// those the expression finds, when it is not empty) are kept when the condition, a
-// condition of the format language, holds for them. Answers 0, the number of hits,
-// then "MFN" (no format) or "MFN#text" lines.
+// sequential expression]. The sequential expression is a format, as the
+// workstation builds it: "!if condition then '1' else '0' fi", with "*" in front
+// when every occurrence is to be tested. The records from first to last MFN (only
+// those the expression finds, when it is not empty) are kept when the format gives
+// "1" (with "*": when its text holds a "1"). Answers 0, the number of hits, then
+// "MFN" (no format) or "MFN#text" lines.
 Answer Service::Search(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
@@ -61,7 +63,9 @@ Answer Service::Search(const Request& request) {
   const int count = StrToIntDef(request.Param(2), 0);
   const int first = StrToIntDef(request.Param(3), 1);
   const std::string& format = request.Param(4);
-  const std::string& condition = request.Param(7);
+  std::string_view condition = request.Param(7);
+  const bool any_occurrence = condition.starts_with('*');
+  if (any_occurrence) condition.remove_prefix(1);
 
   std::vector<int32_t> hits;
   if (!expression.empty() || condition.empty()) {
@@ -80,16 +84,15 @@ Answer Service::Search(const Request& request) {
         if (mfn >= low && mfn <= high) candidates.push_back(mfn);
       }
     }
-    const std::string test = "IF " + condition + " THEN '1' FI";
     hits.clear();
     AnswerList rec;
     std::string out;
     for (const int32_t mfn : candidates) {
       if (database->WithReader([&](Store& store) { return store.Read(mfn, rec); }) != 0) continue;
       if (RecIsDeleted(rec)) continue;
-      const int code = Format(*database, rec, test, out);
+      const int code = Format(*database, rec, condition, out);
       if (code != 0) return CodeAnswer(code);
-      if (out == "1") hits.push_back(mfn);
+      if (any_occurrence ? out.find('1') != std::string::npos : out == "1") hits.push_back(mfn);
     }
   }
   Answer answer;

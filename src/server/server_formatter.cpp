@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "format/format_run.h"
-
-#include "records/record.h"
+#include "format/zududa.h"
 #include "server/ini_file.h"
 
 namespace talum {
@@ -48,12 +46,19 @@ bool ServerFormatHost::FirstPosting(std::string_view database, std::string_view 
   return true;
 }
 
-int ServerExternalFunctions::Call(const ExternalCall& call, std::string& result) {
-  if (call.name != "ZUDUDA" || call.argument != "+0" || !call.run.record) return 0;
-  // Line 0 as stored, MFN#status, 0#version, tag#value ..., joined by CR LF.
-  std::string text = DecodeLineBreaks(RecToStoredLine(*call.run.record));
-  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
-  result += text;
+int ServerFormatHost::ReadTerms(std::string_view database, std::string_view start, int count,
+                                AnswerList& answer) {
+  answer.clear();
+  if (!records_) return 2;
+  records_->ReadTerms(database, start, count, answer);
+  return 0;
+}
+
+int ServerFormatHost::ReadPostings(std::string_view database, std::string_view term, int first,
+                                   int second, AnswerList& answer) {
+  answer.clear();
+  if (!records_) return 2;
+  records_->ReadPostings(database, term, first, second, answer);
   return 0;
 }
 
@@ -62,7 +67,9 @@ struct ServerFormatter::Slot {
     engine.SetExternalFunctions(&functions);
   }
   ServerFormatHost host;
-  ServerExternalFunctions functions;
+  // No work folder, no programs, no libraries: a format never reaches the
+  // server's own files or starts anything.
+  Zududa functions{ExternalSettings{}};
   FormatEngine engine;
 };
 
@@ -95,7 +102,7 @@ int ServerFormatter::Format(std::string_view database, const AnswerList& rec,
   if (format.starts_with('@')) {
     code = slot->engine.FormatNamed(record, database, format.substr(1), out);
   } else {
-    if (format.starts_with('!')) format.remove_prefix(1);
+    // A leading "!" stays: it tells the engine that the text is UTF-8.
     code = slot->engine.FormatText(record, database, format, out);
   }
   Release(std::move(slot));

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "format/external_functions.h"
 #include "format/format_engine.h"
 #include "format/format_host.h"
 #include "server/data_folder.h"
@@ -29,6 +28,16 @@ class RecordSource {
   virtual void ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) = 0;
   // The MFN of the first record holding the term, 0 when none.
   virtual int32_t FirstPosting(std::string_view database, std::string_view term) = 0;
+  // The dictionary from `start` on, at most `count` terms (0: as many as an answer
+  // of H holds): line 0 the return code, then per term its text and, as the tag,
+  // the number of records holding it.
+  virtual void ReadTerms(std::string_view database, std::string_view start, int count,
+                         AnswerList& answer) = 0;
+  // The postings of a term as command I answers them: line 0 their number, then at
+  // most `count` (0: all) from posting `first` (from 1) on, MFN#tag#occ#pos, or the
+  // MFN alone when `first` is 0.
+  virtual void ReadPostings(std::string_view database, std::string_view term, int count, int first,
+                            AnswerList& answer) = 0;
 };
 
 // Server files for the format engine, read from the data folder; records and
@@ -45,6 +54,9 @@ class ServerFormatHost : public FormatHost {
                           const AnswerList& record, AnswerList& answer) override;
   bool ReadRecord(std::string_view database, int32_t mfn, AnswerList& record) override;
   bool FirstPosting(std::string_view database, std::string_view term, int32_t& mfn) override;
+  int ReadTerms(std::string_view database, std::string_view start, int count, AnswerList& answer) override;
+  int ReadPostings(std::string_view database, std::string_view term, int first, int second,
+                   AnswerList& answer) override;
   uint64_t TextGeneration() const override { return generation_; }
 
  private:
@@ -55,20 +67,16 @@ class ServerFormatHost : public FormatHost {
   uint64_t generation_ = 0;
 };
 
-// The external functions the server runs itself: &ZUDUDA('+0'), the record as text.
-class ServerExternalFunctions : public ExternalFunctions {
- public:
-  int Call(const ExternalCall& call, std::string& result) override;
-};
-
 class ServerFormatter : public RecordFormatter {
  public:
   explicit ServerFormatter(const DataFolder& folder);
   // Set before the first Format call; without it REF and L fail with -5.
   void SetRecordSource(RecordSource* records) { records_ = records; }
   ~ServerFormatter() override;
-  // `format` is a format text, "@name" for a format file of the database, or "!"
-  // and a format text. Returns 0 or the engine's error code.
+  // `format` is a format text in the single-byte code page of the format files,
+  // "@name" for a format file of the database, or "!" and a format text in UTF-8
+  // (how a client sends a format it could not run). Returns 0 or the engine's
+  // error code.
   int Format(std::string_view database, const AnswerList& rec, std::string_view format,
              std::string& out) override;
 

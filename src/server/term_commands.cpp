@@ -26,9 +26,10 @@ int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out)
 }  // namespace
 
 // H / P: database; start term; count (0: as many as an answer holds); [format].
-// Answers 0 and "count#term" lines.
-// The start term is used as sent (a start of bytes 255 reads the last terms
-// backward). A format is not applied to terms.
+// Answers 0 and "count#term" lines; with a format, each line goes on with "#" and
+// the text the format gives for the first record holding the term (line breaks in
+// the one-line form). The start term is used as sent (a start of bytes 255 reads
+// the last terms backward).
 Answer Service::ReadTerms(const Request& request, bool forward) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
@@ -39,9 +40,29 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
   const std::string& start = request.Param(1);
   const auto terms = database->WithReader(
       [&](Store& store) { return store.Terms(start, wanted, forward); });
+  const std::string& format = request.Param(3);
   Answer answer;
   answer.AddCode(0);
-  for (const TermCount& term : terms) answer.Add(std::to_string(term.count) + "#" + term.term);
+  std::vector<Posting> postings;
+  AnswerList rec;
+  std::string text;
+  for (const TermCount& term : terms) {
+    std::string line = std::to_string(term.count) + "#" + term.term;
+    if (!format.empty()) {
+      postings.clear();
+      text.clear();
+      const int read = database->WithReader([&](Store& store) {
+        const int code = store.Postings(term.term, postings, kMaxSearchPostings);
+        return code != 0 || postings.empty() ? -1 : store.Read(postings.front().mfn, rec);
+      });
+      if (read == 0) {
+        const int format_code = Format(*database, rec, format, text);
+        if (format_code != 0) return CodeAnswer(format_code);
+      }
+      line += "#" + EncodeLineBreaks(text);
+    }
+    answer.Add(std::move(line));
+  }
   return answer;
 }
 

@@ -72,7 +72,8 @@ TEST_F(ServerCommandsTest, SearchPrintsHitCountThenMfnAndText) {
   EXPECT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(r.out, "2\n5\tTitle one\n9\tTitle two\n");
   EXPECT_EQ(Letters(), "AKB");
-  EXPECT_EQ(RequestParameters(server_.Requests()[1]), (Lines{"IBIS", "\"K=A$\"", "2", "1", "v200"}));
+  // The format text is sent marked as UTF-8.
+  EXPECT_EQ(RequestParameters(server_.Requests()[1]), (Lines{"IBIS", "\"K=A$\"", "2", "1", "!v200"}));
   EXPECT_EQ(RequestLines(server_.Requests()[0]).at(0), "R");
 }
 

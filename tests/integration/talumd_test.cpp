@@ -161,12 +161,14 @@ TEST(TalumdTest, IndexedSearchAndFormats) {
             (Lines{"0", "1#War and peace / Smith; Tolstoy"}));
   EXPECT_EQ(Ask(port, 'G', "IBIS\nref(3,v200^a),if l('K=NOSUCH')=0 then '|none' fi\n1\n1"),
             (Lines{"0", "1#Wartime diary|none"}));
-  // Sequential search: a condition of the format language over an MFN range,
+  // Sequential search: a format giving "1" for the records kept, over an MFN range,
   // alone or within the records an expression finds.
-  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nv920='J'"), (Lines{"0", "1", "3"}));
-  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nv920='J' fi fi"), (Lines{"-5"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\n!if v920='J' then '1' else '0' fi"), (Lines{"0", "1", "3"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\n*!(if v920='J' then '1' else '0' fi)"),
+            (Lines{"0", "1", "3"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\n0\n1\n\n1\n3\nif v920='J' then '1' fi fi"), (Lines{"-5"}));
   EXPECT_EQ(Ask(port, 'G', "IBIS\nif then\n1\n1"), (Lines{"-5"}));
-  EXPECT_EQ(Ask(port, 'K', "IBIS\n\"A=TOLSTOY\"\n0\n1\n\n1\n3\np(v330)"), (Lines{"0", "1", "1"}));
+  EXPECT_EQ(Ask(port, 'K', "IBIS\n\"A=TOLSTOY\"\n0\n1\n\n1\n3\nif p(v330) then '1' fi"), (Lines{"0", "1", "1"}));
   // Full text: the words of the query under the prefix, with truncation when
   // morphology is on.
   EXPECT_EQ(Ask(port, 'R', "IBIS\n\n0\n1\n\n0\n0\n\nnovel war\x1F\x1F" "0\x1FKT=\x1F-1\x1F\x1F" "100"),

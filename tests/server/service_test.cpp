@@ -63,6 +63,13 @@ class ServiceTest : public ::testing::Test {
     fs::create_directories(root_ / "db/RQST");
     formatter_.formats["TITLE"] = [](const AnswerList& rec) { return "T=" + Field(rec, 200); };
     formatter_.formats["KEYWORDS"] = [](const AnswerList& rec) { return "K=" + Field(rec, 200); };
+    // Sequential expressions: one verdict per record, or one digit per occurrence.
+    formatter_.formats["!DIARY"] = [](const AnswerList& rec) {
+      return Field(rec, 200).find("diary") != std::string::npos ? "1" : "0";
+    };
+    formatter_.formats["!WORDS"] = [](const AnswerList& rec) {
+      return Field(rec, 200).starts_with("War") ? "01" : "00";
+    };
     formatter_.formats["BRIEF"] = [](const AnswerList& rec) {
       return Field(rec, 200) + "\r\n" + Field(rec, 700);
     };
@@ -166,6 +173,11 @@ TEST_F(ServiceTest, DictionaryAndPostings) {
   EXPECT_EQ(Send('H', "IBIS\nK=A\nx"), (Lines{"-1"}));
   EXPECT_EQ(Send('H', "IBIS\nT=\n0"),
             (Lines{"0", "1#T=PEACE TREATY", "1#T=WAR AND PEACE", "1#T=WARTIME DIARY"}));
+  // With a format, each term brings the text of the first record holding it.
+  EXPECT_EQ(Send('H', "IBIS\nK=P\n2\nBRIEF"),
+            (Lines{"0", "2#K=PEACE#War and peace\x1F\x1E", "1#K=TREATY#Peace treaty\x1F\x1E"}));
+  EXPECT_EQ(Send('P', "IBIS\nK=T\n1\nTITLE"), (Lines{"0", "2#K=PEACE#T=War and peace"}));
+  EXPECT_EQ(Send('H', "IBIS\nK=P\n1\nNOSUCHFORMAT"), (Lines{"-99"}));
 
   // Number of postings (0: all), then the first posting.
   EXPECT_EQ(Send('I', "IBIS\n0\n1\n\nK=PEACE"), (Lines{"2", "1#200#1#3", "2#200#1#1"}));
@@ -197,13 +209,28 @@ TEST_F(ServiceTest, SearchPortionsAndFormats) {
   EXPECT_EQ(Send('R', "IBIS\n\n0\n1\n\n0\n0\n\n" + russian), (Lines{"0", "1", "4"}));
 }
 
+TEST_F(ServiceTest, SequentialSearchRunsTheExpressionAsAFormat) {
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n1\n3\n!DIARY"), (Lines{"0", "1", "3"}));
+  // "*": a "1" anywhere in the text keeps the record.
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n1\n3\n!WORDS"), (Lines{"0", "0"}));
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n1\n3\n*!WORDS"), (Lines{"0", "2", "1", "3"}));
+  // Within the records of an expression, and within the MFN range.
+  EXPECT_EQ(Send('K', "IBIS\n\"K=PEACE\"\n0\n1\n\n1\n3\n*!WORDS"), (Lines{"0", "1", "1"}));
+  EXPECT_EQ(Send('K', "IBIS\n\n0\n1\n\n2\n3\n*!WORDS"), (Lines{"0", "1", "3"}));
+}
+
 TEST_F(ServiceTest, FormatOnServer) {
   EXPECT_EQ(Send('G', "IBIS\nBRIEF\n1\n2"), (Lines{"0", "2#Peace treaty\x1F\x1E"}));
   EXPECT_EQ(Send('G', "IBIS\nTITLE\n0\n2\n9"),
             (Lines{"0", "2#T=Peace treaty", "3#T=Wartime diary", "4#", "5#", "6#", "7#", "8#", "9#"}));
   EXPECT_EQ(Send('G', "IBIS\nTITLE\n2\n3\n1"), (Lines{"0", "3#T=Wartime diary", "1#T=War and peace"}));
+  // A record sent whole gets its text back as plain lines, as the client's format
+  // engine joins them.
   EXPECT_EQ(Send('G', "IBIS\nTITLE\n-2\n0#0\x1F\x1E" "0#0\x1F\x1E" "200#Virtual\x1F\x1E"),
-            (Lines{"0", "0#T=Virtual"}));
+            (Lines{"0", "T=Virtual"}));
+  EXPECT_EQ(Send('G', "IBIS\nBRIEF\n-2\n0#0\x1F\x1E" "0#0\x1F\x1E" "200#Virtual\x1F\x1E"
+                      "700#Someone\x1F\x1E"),
+            (Lines{"0", "Virtual", "Someone"}));
 }
 
 TEST_F(ServiceTest, ServerFiles) {

@@ -1,0 +1,301 @@
+// The `talum` client against the real talumd serving the demo library, built and
+// imported once per test program (ctest runs each test as its own program).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "talum_client.h"
+#include "talumd_process.h"
+
+namespace talum::testing {
+namespace {
+namespace fs = std::filesystem;
+
+using MfnSet = std::set<int>;
+
+class DemoLibraryTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("talum_demo_it_" + std::to_string(getpid())));
+    fs::remove_all(*root_);
+    fs::create_directories(*root_);
+    const fs::path library = *root_ / "library";
+    ASSERT_EQ(RunProgram({TALUM_SOURCE_DIR "/data/demo/tools/build_demo.sh", "--today", "20261212",
+                          library.string()}),
+              0);
+    for (const auto& entry : fs::directory_iterator(library / "import")) {
+      ASSERT_EQ(RunTalumd({"import", "--data", library.string(), "--db", entry.path().stem().string(),
+                           entry.path().string()}),
+                0)
+          << entry.path();
+    }
+    server_ = new TalumdProcess(library);
+  }
+
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+    if (root_) fs::remove_all(*root_);
+    delete root_;
+    root_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!server_) GTEST_SKIP() << "the demo library could not be served";
+  }
+
+  static std::vector<std::string> As(const std::string& user, std::vector<std::string> args,
+                                     const std::string& arm = "R") {
+    for (const std::string& option : {std::string("--port"), std::to_string(server_->Port()),
+                                      std::string("--user"), user, std::string("--password"), user,
+                                      std::string("--arm"), arm}) {
+      args.push_back(option);
+    }
+    return args;
+  }
+
+  // `talum` as the demo reader.
+  static ClientRun Talum(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunTalumClient(As("reader", args), input);
+  }
+
+  // The hit count and the MFNs of a search, all hits.
+  static std::pair<int, MfnSet> Search(const std::string& expression,
+                                       const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"search", "CAT", expression};
+    args.insert(args.end(), more.begin(), more.end());
+    const ClientRun run = Talum(args);
+    EXPECT_EQ(run.status, 0) << expression << ": " << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    const int count = line.empty() ? -1 : std::stoi(line);
+    MfnSet mfns;
+    while (std::getline(lines, line)) mfns.insert(std::stoi(line.substr(0, line.find('\t'))));
+    return {count, mfns};
+  }
+
+  static fs::path* root_;
+  static TalumdProcess* server_;
+};
+
+fs::path* DemoLibraryTest::root_ = nullptr;
+TalumdProcess* DemoLibraryTest::server_ = nullptr;
+
+MfnSet Intersect(const MfnSet& a, const MfnSet& b) {
+  MfnSet out;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+MfnSet Unite(const MfnSet& a, const MfnSet& b) {
+  MfnSet out = a;
+  out.insert(b.begin(), b.end());
+  return out;
+}
+
+MfnSet Subtract(const MfnSet& a, const MfnSet& b) {
+  MfnSet out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+TEST_F(DemoLibraryTest, SearchOperatorsCombineHitSets) {
+  const auto [poetry_count, poetry] = Search("\"K=СТИХОТВОРЕНИЯ\"");
+  const auto [lermontov_count, lermontov] = Search("\"A=Лермонтов, М. Ю.\"");
+  const auto [year_count, year] = Search("\"G=1970\"");
+  ASSERT_GT(poetry.size(), 10u);
+  ASSERT_GT(lermontov.size(), 2u);
+  ASSERT_GT(year.size(), 2u);
+  EXPECT_EQ(poetry_count, static_cast<int>(poetry.size()));
+
+  EXPECT_EQ(Search("\"K=СТИХОТВОРЕНИЯ\" * \"A=Лермонтов, М. Ю.\"").second, Intersect(poetry, lermontov));
+  EXPECT_EQ(Search("\"A=Лермонтов, М. Ю.\" + \"G=1970\"").second, Unite(lermontov, year));
+  EXPECT_EQ(Search("\"K=СТИХОТВОРЕНИЯ\" ^ \"A=Лермонтов, М. Ю.\"").second, Subtract(poetry, lermontov));
+  EXPECT_EQ(Search("(\"A=Лермонтов, М. Ю.\" + \"G=1970\") * \"K=СТИХОТВОРЕНИЯ\"").second,
+            Intersect(Unite(lermontov, year), poetry));
+
+  // "$" truncation finds every term that begins so; an unknown term finds nothing.
+  const MfnSet truncated = Search("\"K=СТИХОТВОРЕН$\"").second;
+  EXPECT_TRUE(std::includes(truncated.begin(), truncated.end(), poetry.begin(), poetry.end()));
+  EXPECT_GT(truncated.size(), poetry.size());
+  EXPECT_EQ(Search("\"K=НЕТАКОГОСЛОВА\"").first, 0);
+
+  // A portion of the hits, with a format.
+  const ClientRun portion = Talum({"search", "CAT", "\"A=Лермонтов, М. Ю.\"", "--format", "'Автор: ',v700^a", "--first",
+                                   "2", "--count", "2"});
+  ASSERT_EQ(portion.status, 0) << portion.err;
+  std::istringstream lines(portion.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, std::to_string(lermontov_count));
+  int hits = 0;
+  while (std::getline(lines, line)) {
+    ++hits;
+    EXPECT_TRUE(line.ends_with("\tАвтор: Лермонтов")) << line;
+  }
+  EXPECT_EQ(hits, 2);
+
+  // A malformed expression is refused with an error code.
+  EXPECT_EQ(Talum({"search", "CAT", "(\"K=СТИХОТВОРЕНИЯ\""}).status, 1);
+}
+
+TEST_F(DemoLibraryTest, SequentialSearchKeepsRecordsMeetingTheCondition) {
+  const MfnSet lermontov = Search("\"A=Лермонтов, М. Ю.\"").second;
+  const MfnSet year = Search("\"G=1970\"").second;
+  // Within a base expression.
+  // The format is UTF-8 behind its "!", as the workstation sends it.
+  EXPECT_EQ(Search("?!if v700^a='Лермонтов' then '1' else '0' fi\n1\n5000\n\"G=1970\"").second,
+            Intersect(lermontov, year));
+  // Over an MFN range, without one.
+  const MfnSet range = Search("?!if v210^d='1970' then '1' else '0' fi\n1\n200\n").second;
+  EXPECT_FALSE(range.empty());
+  EXPECT_EQ(range, Intersect(year, range));
+  for (const int mfn : range) EXPECT_LE(mfn, 200);
+}
+
+TEST_F(DemoLibraryTest, FullTextSearchFindsWordsOfTheRecords) {
+  // The author's name is a word of the records' text.
+  const MfnSet lermontov = Search("\"A=Лермонтов, М. Ю.\"").second;
+  const auto [count, mfns] = Search("!лермонтов");
+  EXPECT_EQ(count, static_cast<int>(mfns.size()));
+  EXPECT_TRUE(std::includes(mfns.begin(), mfns.end(), lermontov.begin(), lermontov.end()));
+  EXPECT_EQ(Search("!нетакогослова").first, 0);
+}
+
+// The dictionary comes in term order forward and in reverse order backward.
+TEST_F(DemoLibraryTest, TermsForwardAndBack) {
+  struct Case {
+    std::vector<std::string> extra;
+    bool forward;
+  };
+  for (const Case& c : {Case{{}, true}, Case{{"--back"}, false}}) {
+    std::vector<std::string> args{"terms", "CAT", "A=Л", "--count", "15"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ClientRun run = Talum(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<std::string> terms;
+    while (std::getline(lines, line)) {
+      const size_t tab = line.find('\t');
+      ASSERT_NE(tab, std::string::npos) << line;
+      EXPECT_GT(std::stoi(line.substr(0, tab)), 0) << line;
+      terms.push_back(line.substr(tab + 1));
+    }
+    ASSERT_EQ(terms.size(), 15u) << run.out;
+    for (size_t i = 1; i < terms.size(); ++i) {
+      EXPECT_EQ(c.forward, terms[i - 1] < terms[i]) << terms[i - 1] << " / " << terms[i];
+    }
+    EXPECT_EQ(c.forward, terms.front() >= "A=Л") << terms.front();
+  }
+  // With an empty start, --back reads the last terms of the dictionary.
+  const ClientRun last = Talum({"terms", "CAT", "", "--count", "3", "--back"});
+  ASSERT_EQ(last.status, 0) << last.err;
+  EXPECT_EQ(std::count(last.out.begin(), last.out.end(), '\n'), 3) << last.out;
+}
+
+TEST_F(DemoLibraryTest, ReadPrintsTheRecordInTextForm) {
+  const ClientRun run = Talum({"read", "CAT", "1", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("MFN: 1\n")) << run.out;
+  EXPECT_NE(run.out.find("\nMFN: 2\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("#200: ^aСтихотворения^fМ. В. Ломоносов\n"), std::string::npos) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '*'), 10);
+  EXPECT_EQ(Talum({"read", "CAT", "999999"}).status, 1);
+}
+
+TEST_F(DemoLibraryTest, WriteThenReadBackWithVersionAndStatus) {
+  const std::string record = "#200: ^aИнтеграционная проверка^fТест\n#920: PAZK\n#903: ИТ-1\n*****\n";
+  const ClientRun written = RunTalumClient(As("librarian", {"write", "CAT"}, "C"), record);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const int mfn = std::stoi(written.out);
+  ASSERT_GT(mfn, 3000);
+
+  const ClientRun read = Talum({"read", "CAT", std::to_string(mfn)});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, "MFN: " + std::to_string(mfn) + "\n" + record);
+  EXPECT_EQ(Search("\"I=ИТ-1\"").second, (MfnSet{mfn}));
+
+  // Replacing the fields keeps the record, raises its version and moves its terms.
+  const ClientRun replaced = RunTalumClient(
+      As("librarian", {"write", "CAT"}, "C"),
+      "MFN: " + std::to_string(mfn) + "\n#200: ^aИнтеграционная проверка\n#903: ИТ-2\n*****\n");
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(replaced.out, std::to_string(mfn) + "\n");
+  const std::vector<std::string> stored = ResultLines(
+      SendBytes(server_->Port(), PlainPacket('C', "CAT\n" + std::to_string(mfn) + "\n0\n", "reader", "reader")));
+  ASSERT_GE(stored.size(), 3u);
+  EXPECT_EQ(stored[0], "0");
+  EXPECT_EQ(stored[1], std::to_string(mfn) + "#0");
+  EXPECT_EQ(stored[2], "0#2");
+  EXPECT_TRUE(Search("\"I=ИТ-1\"").second.empty());
+  EXPECT_EQ(Search("\"I=ИТ-2\"").second, (MfnSet{mfn}));
+}
+
+TEST_F(DemoLibraryTest, ReaderWorkstationCannotWriteTheCatalogue) {
+  const ClientRun run = Talum({"write", "CAT"}, "#200: ^aНельзя\n*****\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("-3336"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  // Orders it may write.
+  const ClientRun order = Talum({"write", "RQST"}, "#1: заказ\n*****\n");
+  EXPECT_EQ(order.status, 0) << order.err;
+}
+
+TEST_F(DemoLibraryTest, FileOfTheDatabaseFolder) {
+  const ClientRun run = Talum({"file", "10", "CAT", "brief.pft"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("v200"), std::string::npos) << run.out;
+  const ClientRun menu = Talum({"file", "1", "", "dbnam3.mnu"});
+  ASSERT_EQ(menu.status, 0) << menu.err;
+  EXPECT_TRUE(menu.out.starts_with("CAT")) << menu.out;
+}
+
+// A format the client cannot run (REF to another record) runs on the server.
+TEST_F(DemoLibraryTest, FormatWithReferenceRunsOnTheServer) {
+  const ClientRun run = Talum({"format", "--server", "--db", "CAT", "-e", "v200^a,' — ',ref(1, v200^f)"},
+                              "#200: ^aЗаглавие\n*****\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Заглавие — М. В. Ломоносов\n");
+}
+
+// The server's formats call the external functions, and those that read the
+// dictionary read the server's own.
+TEST_F(DemoLibraryTest, ExternalFunctionsRunInTheServersFormats) {
+  const auto format = [&](const std::string& text) {
+    return ResultLines(SendBytes(server_->Port(), PlainPacket('G', "CAT\n" + text + "\n1\n1", "reader", "reader")));
+  };
+  // Inventory number 100001 is taken: the next free one is proposed after it.
+  EXPECT_EQ(format("&uf('+XIN=#100001')"), (std::vector<std::string>{"0", "1#100001@100002"}));
+  // No term from the prefix on: the pattern.
+  EXPECT_EQ(format("&uf('+XZZ=#1#N-1')"), (std::vector<std::string>{"0", "1#N-1"}));
+  EXPECT_EQ(format("!&uf('QЛОМОНОСОВ'),'|',&uf('+9V')"), (std::vector<std::string>{"0", "1#ломоносов|64"}));
+  const std::vector<std::string> record = format("&uf('+0')");
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_TRUE(record[1].starts_with("1#0\x1F\x1E" "1#0\x1F\x1E" "0#1\x1F\x1E" "10#")) << record[1];
+}
+
+// A term read with a format brings the text of the first record holding it.
+TEST_F(DemoLibraryTest, TermsWithFormat) {
+  const std::vector<std::string> lines = ResultLines(
+      SendBytes(server_->Port(), PlainPacket('H', "CAT\nIN=100001\n1\nv903", "reader", "reader")));
+  EXPECT_EQ(lines, (std::vector<std::string>{"0", "1#IN=100001#84Р1 Л20-1001"}));
+}
+
+// The same requests through the HTTP gateway framing.
+TEST_F(DemoLibraryTest, GatewayFraming) {
+  const auto plain = Search("\"A=Лермонтов, М. Ю.\"");
+  EXPECT_EQ(Search("\"A=Лермонтов, М. Ю.\"", {"--gateway"}), plain);
+  const ClientRun read = Talum({"read", "CAT", "1", "--gateway"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_TRUE(read.out.starts_with("MFN: 1\n")) << read.out;
+}
+
+}  // namespace
+}  // namespace talum::testing

@@ -1,0 +1,80 @@
+// The format engine of the server: format texts as the clients send them, and the
+// external functions reading the server's own dictionary.
+
+#include "server/server_formatter.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace talum {
+namespace {
+namespace fs = std::filesystem;
+
+// A dictionary of used inventory numbers, and record 7.
+class FakeRecords : public RecordSource {
+ public:
+  void ReadRecord(std::string_view, int32_t mfn, AnswerList& record) override {
+    record.clear();
+    if (mfn == 7) record = {{"0", 0}, {"0", 7}, {"1", 0}, {"Referenced", 200}};
+  }
+  int32_t FirstPosting(std::string_view, std::string_view term) override { return term == "IN=5" ? 7 : 0; }
+  void ReadTerms(std::string_view, std::string_view start, int, AnswerList& answer) override {
+    answer = {{"0", 0}};
+    for (const char* term : {"IN=3", "IN=5", "T=X"}) {
+      if (term >= start) answer.push_back({term, 1});
+    }
+  }
+  void ReadPostings(std::string_view, std::string_view, int, int first, AnswerList& answer) override {
+    answer = {{"1", 0}, {first == 0 ? "7" : "7#910#1#1", 7}};
+  }
+};
+
+class ServerFormatterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("talum_server_formatter_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "db/IBIS");
+    // Format files are single-byte text: "Ж" is byte C6 there.
+    std::ofstream(root_ / "db/IBIS/title.pft", std::ios::binary) << "'\xC6 ',v200";
+    folder_ = std::make_unique<DataFolder>(root_);
+    formatter_ = std::make_unique<ServerFormatter>(*folder_);
+    formatter_->SetRecordSource(&records_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Format(std::string_view format) {
+    std::string out;
+    const AnswerList rec{{"0", 0}, {"0", 1}, {"1", 0}, {"Title", 200}};
+    EXPECT_EQ(formatter_->Format("IBIS", rec, format, out), 0) << format;
+    return out;
+  }
+
+  fs::path root_;
+  FakeRecords records_;
+  std::unique_ptr<DataFolder> folder_;
+  std::unique_ptr<ServerFormatter> formatter_;
+};
+
+TEST_F(ServerFormatterTest, FormatTextsOfEveryForm) {
+  // "!" marks a text in UTF-8, as a client sends a format it could not run itself;
+  // without it the text is single-byte, as in a format file.
+  EXPECT_EQ(Format("!'Ж ',v200"), "Ж Title");
+  EXPECT_EQ(Format("'\xC6 ',v200"), "Ж Title");
+  EXPECT_EQ(Format("@title"), "Ж Title");
+  EXPECT_EQ(Format("!ref(7, v200)"), "Referenced");
+}
+
+TEST_F(ServerFormatterTest, ExternalFunctionsReadTheServersDictionary) {
+  // The numbers in use are 3 and 5: from 5 on, 3 is reported with the next free one.
+  EXPECT_EQ(Format("&uf('+XIN=#5')"), "3@6");
+  // No term from the prefix on: the pattern.
+  EXPECT_EQ(Format("&uf('+XZZ=#1#P-1')"), "P-1");
+  EXPECT_EQ(Format("&uf('+9V'),'|',&uf('Q!ABC')"), "64|!abc");
+  EXPECT_EQ(Format("&uf('+0')"), "0\r\n1#0\r\n0#1\r\n200#Title");
+}
+
+}  // namespace
+}  // namespace talum
