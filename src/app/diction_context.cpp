@@ -22,8 +22,9 @@ bool EngineTermSource::Busy() const { return engine_.BusyState() == kBusy; }
 
 int EngineTermSource::Read(bool backward, std::string_view database, std::string_view start, int count,
                            AnswerList& answer) {
-  return backward ? ReadTermsBackward(engine_, database, start, count, answer)
-                  : ReadTerms(engine_, database, start, count, answer);
+  const int result = backward ? ReadTermsBackward(engine_, database, start, count, answer)
+                              : ReadTerms(engine_, database, start, count, answer);
+  return result == kExchangeOk ? 0 : result;
 }
 
 int ReadDictionTerms(TermSource& source, std::string_view database, std::string_view start,

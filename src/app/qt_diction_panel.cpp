@@ -1,0 +1,124 @@
+#include "app/qt_diction_panel.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace talum {
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+DictionPanel::DictionPanel(TermSource& source, const Widgets& widgets, const Settings& settings,
+                           QObject* parent)
+    : QObject(parent), context_(source), widgets_(widgets), settings_(settings) {
+  context_.SetPortion(settings.portion);
+  KeyTimer.setSingleShot(true);
+  KeyTimer.setInterval(settings.pause_ms);
+  connect(&KeyTimer, &QTimer::timeout, this, &DictionPanel::KeyTimerTimer);
+  connect(widgets.key, &QLineEdit::textChanged, this, &DictionPanel::KeyChanged);
+  connect(widgets.previous, &QPushButton::clicked, this, [this] { MoveView(DictionMove::kLineBack); });
+  connect(widgets.next, &QPushButton::clicked, this, [this] { MoveView(DictionMove::kLineForward); });
+  widgets.previous->setAutoRepeat(true);
+  widgets.next->setAutoRepeat(true);
+  widgets.grid->viewport()->installEventFilter(this);
+  Clear();
+}
+
+void DictionPanel::ShowKind(const std::string& database, const std::string& prefix, int type,
+                            std::vector<std::string> explanation_menu) {
+  kind_selected_ = true;
+  widgets_.grid->setColumnHidden(2, type != 1);
+  context_.SetDictionary(database, prefix, type, std::move(explanation_menu));
+  FitRows();
+  context_.Reset();
+  ShowView();
+  filling_key_ = true;
+  widgets_.key->clear();
+  filling_key_ = false;
+  widgets_.key->setFocus();
+}
+
+void DictionPanel::Clear() {
+  kind_selected_ = false;
+  context_.SetDictionary("", "");
+  widgets_.grid->clearContents();
+  widgets_.previous->setEnabled(false);
+  widgets_.next->setEnabled(false);
+}
+
+void DictionPanel::KeyChanged() {
+  if (filling_key_) return;
+  if (settings_.pause_ms <= 0) {
+    KeyTimerTimer();
+    return;
+  }
+  KeyTimer.start();
+}
+
+void DictionPanel::KeyTimerTimer() {
+  if (!kind_selected_) return;
+  const std::string typed = widgets_.key->text().toStdString();
+  context_.KeyPaused(typed);
+  ShowView();
+  const DictionTerm* selected = context_.Row(context_.selectedRow());
+  if (!settings_.key_service || typed.empty() || !selected) return;
+  const auto completion = CompleteKey(typed, widgets_.key->cursorPosition(), selected->term);
+  if (!completion) return;
+  filling_key_ = true;
+  widgets_.key->setText(Text(completion->text));
+  widgets_.key->setSelection(completion->caret + completion->selection_length, -completion->selection_length);
+  filling_key_ = false;
+}
+
+void DictionPanel::MoveView(DictionMove action) {
+  if (!kind_selected_) return;
+  context_.Move(action);
+  ShowView();
+}
+
+void DictionPanel::FitRows() {
+  const int row_height = std::max(1, widgets_.grid->verticalHeader()->defaultSectionSize());
+  const int visible = std::max(1, widgets_.grid->viewport()->height() / row_height);
+  context_.SetRowCount(visible + 1);
+}
+
+void DictionPanel::ShowView() {
+  QTableWidget* grid = widgets_.grid;
+  const int rows = context_.visibleRows();
+  grid->setRowCount(rows);
+  for (int row = 1; row <= rows; ++row) {
+    const DictionTerm* term = context_.Row(row);
+    const QString cells[3] = {term ? QString::number(term->count) : QString(),
+                              term ? Text(term->term) : QString(),
+                              term ? Text(context_.Explanation(term->term)) : QString()};
+    for (int column = 0; column < 3; ++column) {
+      QTableWidgetItem* item = grid->item(row - 1, column);
+      if (!item) grid->setItem(row - 1, column, item = new QTableWidgetItem);
+      item->setText(cells[column]);
+    }
+  }
+  if (context_.Row(context_.selectedRow())) grid->setCurrentCell(context_.selectedRow() - 1, 1);
+  widgets_.previous->setEnabled(context_.previousEnabled());
+  widgets_.next->setEnabled(context_.nextEnabled());
+}
+
+bool DictionPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && kind_selected_) {
+    const DictionTerm* first = context_.Row(1);
+    const std::string key = first ? first->term : std::string();
+    const int before = context_.rowCount();
+    FitRows();
+    if (context_.rowCount() != before) {
+      context_.Position(key);
+      ShowView();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace talum
