@@ -1,6 +1,8 @@
 #include "app/qt_diction_panel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,19 @@ namespace talum {
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// Keys the key field leaves to the grid.
+bool GridKey(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Up: case Qt::Key_Down:
+      return true;
+    case Qt::Key_Insert:
+      return !(key.modifiers() & Qt::ShiftModifier);
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -26,6 +41,10 @@ DictionPanel::DictionPanel(TermSource& source, const Widgets& widgets, const Set
   widgets.previous->setAutoRepeat(true);
   widgets.next->setAutoRepeat(true);
   widgets.grid->viewport()->installEventFilter(this);
+  widgets.grid->installEventFilter(this);
+  widgets.key->installEventFilter(this);
+  connect(widgets.grid, &QTableWidget::currentCellChanged, this,
+          [this](int row) { context_.SelectRow(row + 1); });
   Clear();
 }
 
@@ -37,6 +56,7 @@ void DictionPanel::ShowKind(const std::string& database, const std::string& pref
   FitRows();
   context_.Reset();
   ShowView();
+  KeyTimer.stop();
   filling_key_ = true;
   widgets_.key->clear();
   filling_key_ = false;
@@ -90,6 +110,7 @@ void DictionPanel::FitRows() {
 void DictionPanel::ShowView() {
   QTableWidget* grid = widgets_.grid;
   const int rows = context_.visibleRows();
+  const int selected = context_.selectedRow();
   grid->setRowCount(rows);
   for (int row = 1; row <= rows; ++row) {
     const DictionTerm* term = context_.Row(row);
@@ -102,12 +123,46 @@ void DictionPanel::ShowView() {
       item->setText(cells[column]);
     }
   }
-  if (context_.Row(context_.selectedRow())) grid->setCurrentCell(context_.selectedRow() - 1, 1);
+  if (context_.Row(selected)) grid->setCurrentCell(selected - 1, 1);
   widgets_.previous->setEnabled(context_.previousEnabled());
   widgets_.next->setEnabled(context_.nextEnabled());
 }
 
+bool DictionPanel::GridKeyPress(QKeyEvent* key) {
+  const int row = widgets_.grid->currentRow() + 1;
+  std::optional<DictionMove> move;
+  switch (key->key()) {
+    case Qt::Key_PageUp: move = DictionMove::kPageBack; break;
+    case Qt::Key_PageDown: move = DictionMove::kPageForward; break;
+    case Qt::Key_Up: if (row <= 1) move = DictionMove::kLineBack; break;
+    case Qt::Key_Down: if (row >= context_.visibleRows()) move = DictionMove::kLineForward; break;
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt:
+      return true;
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Insert:
+      return false;
+    default:
+      if (key->text().isEmpty()) return false;
+      widgets_.key->setFocus();
+      QCoreApplication::sendEvent(widgets_.key, key);
+      return true;
+  }
+  if (move) MoveView(*move);
+  KeyTimer.stop();  // a pending pause would position the view on the emptied key
+  filling_key_ = true;
+  widgets_.key->clear();
+  filling_key_ = false;
+  return move.has_value();
+}
+
 bool DictionPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && kind_selected_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == widgets_.key && GridKey(*key)) {
+      QCoreApplication::sendEvent(widgets_.grid, key);
+      return true;
+    }
+    if (watched == widgets_.grid) return GridKeyPress(key);
+  }
   if (event->type() == QEvent::Resize && kind_selected_) {
     const DictionTerm* first = context_.Row(1);
     const std::string key = first ? first->term : std::string();

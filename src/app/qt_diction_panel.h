@@ -7,11 +7,13 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/diction_context.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -50,6 +52,8 @@ class DictionPanel : public QObject {
   void KeyChanged();
   void KeyTimerTimer();
   void MoveView(DictionMove action);
+  // A key in the grid; true when it was handled here.
+  bool GridKeyPress(QKeyEvent* key);
   void FitRows();
   void ShowView();
 

@@ -89,5 +89,35 @@ TEST_F(DictionPanelTest, TypingAWordShowsTheCatalogueTermsWithTheirCounts) {
   EXPECT_EQ(Cell(0, 1), second);
 }
 
+TEST_F(DictionPanelTest, GridKeysPageAndLineThroughTheDictionary) {
+  const int rows = Grid()->rowCount();
+  ASSERT_GE(rows, 3);
+  const std::string first = Cell(0, 1), second = Cell(1, 1), last = Cell(rows - 1, 1);
+  QLineEdit* key = main_->panels().DictionKeyEdit;
+  key->setFocus();
+  key->insert("1");
+  QTest::keyClick(key, Qt::Key_PageDown);  // the key field passes it to the grid and is emptied
+  EXPECT_EQ(Cell(0, 1), last);
+  EXPECT_TRUE(key->text().isEmpty());
+  QTest::qWait(500);  // the typing pause of the emptied key has no effect
+  EXPECT_EQ(Cell(0, 1), last);
+  QTest::keyClick(Grid(), Qt::Key_PageUp);
+  EXPECT_EQ(Cell(0, 1), first);
+
+  Grid()->setCurrentCell(rows - 1, 1);
+  QTest::keyClick(Grid(), Qt::Key_Down);  // in the last row: one line forward
+  EXPECT_EQ(Cell(0, 1), second);
+  EXPECT_EQ(Grid()->currentRow(), rows - 1);
+  Grid()->setCurrentCell(0, 1);
+  QTest::keyClick(Grid(), Qt::Key_Up);
+  EXPECT_EQ(Cell(0, 1), first);
+  QTest::keyClick(Grid(), Qt::Key_Up);  // before the first keyword: nothing moves
+  EXPECT_EQ(Cell(0, 1), first);
+  EXPECT_FALSE(main_->panels().DictionPreviousButton->isEnabled());
+
+  QTest::keyClick(Grid(), Qt::Key_A);  // other keys go to the key field
+  EXPECT_EQ(key->text().toStdString().substr(0, 1), "a");
+}
+
 }  // namespace
 }  // namespace talum
