@@ -36,6 +36,7 @@
 #include "app/wait_form.h"
 #include "app/work_folder.h"
 #include "net/session.h"
+#include "records/code_page.h"
 #include "widgets/qt_selector_combo_box.h"
 #include "widgets/unicode_form.h"
 
@@ -442,7 +443,14 @@ void TRmainForm::DictionComboBoxChange(int index) {
     diction_panel_->Clear();
     return;
   }
-  diction_panel_->ShowKind(opened_->name, kind.prefix, kind.dictionary_type, {});
+  std::vector<std::string> explanations;
+  if (kind.dictionary_type == 1) {
+    AnswerList lines;
+    constexpr int kDatabaseFiles = 10;  // path code of the files of one database
+    workstation_.resources().GetServerText(kDatabaseFiles, opened_->name, kind.menu, lines);
+    for (const TaggedLine& line : lines) explanations.push_back(AnsiToUtf8(line.text));  // menus are ANSI
+  }
+  diction_panel_->ShowKind(opened_->name, kind.prefix, kind.dictionary_type, std::move(explanations));
 }
 
 void TRmainForm::DBOpenMainMenuItemClick() {

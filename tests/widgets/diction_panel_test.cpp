@@ -89,6 +89,21 @@ TEST_F(DictionPanelTest, TypingAWordShowsTheCatalogueTermsWithTheirCounts) {
   EXPECT_EQ(Cell(0, 1), second);
 }
 
+TEST_F(DictionPanelTest, AKindWithExplanationsShowsTheMenuTextBesideEachCode) {
+  main_->dictionarySelector()->setCurrentIndex(7);  // document kind, V=, explained by vid.mnu
+  EXPECT_EQ(main_->dictionPanel()->context().prefix(), "V=");
+  EXPECT_FALSE(Grid()->isColumnHidden(2));
+  int explained = 0;
+  for (int row = 0; row < Grid()->rowCount() && !Cell(row, 1).empty(); ++row) {
+    EXPECT_GT(std::stoi(Cell(row, 0)), 0);
+    if (Cell(row, 1) == "PAZK") EXPECT_EQ(Cell(row, 2), "Книга (однотомное издание или том)");
+    explained += !Cell(row, 2).empty();
+  }
+  EXPECT_GT(explained, 0);
+  main_->dictionarySelector()->setCurrentIndex(0);
+  EXPECT_TRUE(Grid()->isColumnHidden(2));
+}
+
 TEST_F(DictionPanelTest, GridKeysPageAndLineThroughTheDictionary) {
   const int rows = Grid()->rowCount();
   ASSERT_GE(rows, 3);
