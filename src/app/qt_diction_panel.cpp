@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include "records/keyboard_layout.h"
 
 namespace talum {
 namespace {
@@ -154,9 +158,29 @@ bool DictionPanel::GridKeyPress(QKeyEvent* key) {
   return move.has_value();
 }
 
+void DictionPanel::ConvertKey(bool switch_layout) {
+  QLineEdit* field = widgets_.key;
+  const int caret = field->cursorPosition();
+  const bool whole = !field->hasSelectedText();
+  const int start = whole ? 0 : field->selectionStart();
+  const QString part = whole ? field->text() : field->selectedText();
+  const std::string utf8 = part.toStdString();
+  const bool english = QGuiApplication::inputMethod()->locale().language() == QLocale::English;
+  const QString converted = QString::fromStdString(switch_layout ? SwitchLayoutText(utf8, english)
+                                                                 : InvertCase(utf8));
+  QString text = field->text();
+  text.replace(start, part.size(), converted);
+  field->setText(text);
+  field->setCursorPosition(caret);
+}
+
 bool DictionPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && kind_selected_) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == widgets_.key && (key->key() == Qt::Key_F6 || key->key() == Qt::Key_F7)) {
+      ConvertKey(key->key() == Qt::Key_F6);
+      return true;
+    }
     if (watched == widgets_.key && GridKey(*key)) {
       QCoreApplication::sendEvent(widgets_.grid, key);
       return true;

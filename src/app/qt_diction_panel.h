@@ -54,6 +54,9 @@ class DictionPanel : public QObject {
   void MoveView(DictionMove action);
   // A key in the grid; true when it was handled here.
   bool GridKeyPress(QKeyEvent* key);
+  // F6 and F7 in the key field: the selected text, or the whole text, read
+  // in the other keyboard layout or with its letter case inverted.
+  void ConvertKey(bool switch_layout);
   void FitRows();
   void ShowView();
 

@@ -118,6 +118,18 @@ TEST_F(DictionPanelTest, AKeyBeyondTheLastKeywordShowsThatKeywordAlone) {
   EXPECT_LT(Cell(0, 1), last);
 }
 
+TEST_F(DictionPanelTest, F6AndF7ConvertTheSelectionOrTheWholeKey) {
+  QLineEdit* key = main_->panels().DictionKeyEdit;
+  key->setText("ghbdtn");
+  key->setCursorPosition(2);
+  QTest::keyClick(key, Qt::Key_F6);
+  EXPECT_EQ(key->text().toStdString(), "привет");
+  EXPECT_EQ(key->cursorPosition(), 2);
+  key->setSelection(0, 3);
+  QTest::keyClick(key, Qt::Key_F7);
+  EXPECT_EQ(key->text().toStdString(), "ПРИвет");
+}
+
 TEST_F(DictionPanelTest, GridKeysPageAndLineThroughTheDictionary) {
   const int rows = Grid()->rowCount();
   ASSERT_GE(rows, 3);
