@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include "records/keyboard_layout.h"
 
@@ -186,6 +187,15 @@ bool DictionPanel::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if (watched == widgets_.grid) return GridKeyPress(key);
+  }
+  if (event->type() == QEvent::Wheel && kind_selected_ && watched == widgets_.grid->viewport()) {
+    // The wheel moves as the Up and Down keys do, into the next portion at the edges.
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta != 0) {
+      QKeyEvent key(QEvent::KeyPress, delta < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+      QCoreApplication::sendEvent(widgets_.grid, &key);
+    }
+    return true;
   }
   if (event->type() == QEvent::Resize && kind_selected_) {
     const DictionTerm* first = context_.Row(1);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/connect_form.h"
 #include "app/label_form.h"
@@ -155,6 +156,12 @@ TEST_F(DictionPanelTest, GridKeysPageAndLineThroughTheDictionary) {
   QTest::keyClick(Grid(), Qt::Key_Up);  // before the first keyword: nothing moves
   EXPECT_EQ(Cell(0, 1), first);
   EXPECT_FALSE(main_->panels().DictionPreviousButton->isEnabled());
+
+  Grid()->setCurrentCell(rows - 1, 1);
+  QWheelEvent down(QPointF(5, 5), Grid()->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(Grid()->viewport(), &down);  // the wheel in the last row: a line forward
+  EXPECT_EQ(Cell(0, 1), second);
 
   QTest::keyClick(Grid(), Qt::Key_A);  // other keys go to the key field
   EXPECT_EQ(key->text().toStdString().substr(0, 1), "a");
