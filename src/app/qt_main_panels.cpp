@@ -76,10 +76,15 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.DictionStringGrid->setColumnWidth(1, fonts.Columns(12));
   dictionary->addWidget(p.DictionStringGrid);
   auto* pages = new QHBoxLayout;
-  for (const char* caption : {"@10", "@13"}) {
-    auto* button = new QPushButton(caption, p.DictionPage);
+  QPushButton** buttons[] = {&p.DictionPreviousButton, &p.DictionNextButton};
+  const char* captions[] = {"@10", "@13"};
+  const char* names[] = {"DictionPreviousButton", "DictionNextButton"};
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new QPushButton(captions[i], p.DictionPage);
+    button->setObjectName(names[i]);
     button->setEnabled(false);
     pages->addWidget(button);
+    *buttons[i] = button;
   }
   pages->addStretch();
   dictionary->addLayout(pages);

@@ -27,6 +27,8 @@ struct MainPanels {
   QWidget* DictionPage;
   QLineEdit* DictionKeyEdit;
   QTableWidget* DictionStringGrid;
+  QPushButton* DictionPreviousButton;  // line back
+  QPushButton* DictionNextButton;      // line forward
   QWidget* QueryArea;
   QTableWidget* TermGrid;
   TSelectorComboBox* CvalifComboBox;  // keyword qualifiers

@@ -29,12 +29,14 @@
 #include "app/label_form.h"
 #include "app/message_numbers.h"
 #include "app/profile_keys.h"
+#include "app/qt_diction_panel.h"
 #include "app/qt_idle_monitor.h"
 #include "app/qt_status_clock_panel.h"
 #include "app/qt_window_passes.h"
 #include "app/wait_form.h"
 #include "app/work_folder.h"
 #include "net/session.h"
+#include "records/code_page.h"
 #include "widgets/qt_selector_combo_box.h"
 #include "widgets/unicode_form.h"
 
@@ -59,7 +61,7 @@ QString ShortcutText(Shortcut shortcut) {
 }  // namespace
 
 TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
-    : QMainWindow(parent), workstation_(workstation), opener_(workstation) {
+    : QMainWindow(parent), workstation_(workstation), term_source_(workstation.engine()), opener_(workstation) {
   setObjectName("RmainForm");
   const FontSettings& fonts = workstation_.files().fonts;
   BuildMenu();
@@ -201,6 +203,7 @@ void TRmainForm::BuildToolBars() {
   FormatComboBox->setToolTip("@72");
   FormatComboBox->setMinimumWidth(DefaultLayoutSizes::kQuerySelectorWidth);
   lists_bar->addWidget(DictionComboBox);
+  connect(DictionComboBox, &QComboBox::currentIndexChanged, this, &TRmainForm::DictionComboBoxChange);
   lists_bar->addWidget(QueryComboBox);
   lists_bar->addWidget(FormatComboBox);
 
@@ -410,6 +413,44 @@ void TRmainForm::FillSearchKinds() {
   // Qualifiers apply to the keyword kind only.
   qualifiers->setEnabled(qualifiers->count() > 0 && !search.kinds.empty() &&
                          search.kinds.front().prefix == search.qualifier_prefix);
+}
+
+void TRmainForm::DictionComboBoxChange(int index) {
+  if (workstation_.Busy() || !opened_) return;
+  if (!diction_panel_) {
+    const IniStore& profile = workstation_.profile();
+    DictionPanel::Settings settings;
+    settings.pause_ms = Read(profile, profile::kDictionSence);
+    settings.key_service = Read(profile, profile::kKeyService);
+    settings.portion = settings_.dictionary_portion;
+    diction_panel_ = new DictionPanel(term_source_,
+                                      {panels_.DictionKeyEdit, panels_.DictionStringGrid,
+                                       panels_.DictionPreviousButton, panels_.DictionNextButton},
+                                      settings, this);
+  }
+  const SearchSettings& search = opener_.Search();
+  if (index < 0 || static_cast<size_t>(index) >= search.kinds.size()) {
+    diction_panel_->Clear();
+    return;
+  }
+  const SearchKind& kind = search.kinds[static_cast<size_t>(index)];
+  TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
+  const bool qualified = kind.prefix == search.qualifier_prefix && qualifiers->count() > 0;
+  qualifiers->setEnabled(qualified);
+  qualifiers->setCurrentIndex(qualified ? 0 : -1);
+  // The rubricator kind has a panel of its own, not built yet: its dictionary stays empty.
+  if (kind.dictionary_type == 2) {
+    diction_panel_->Clear();
+    return;
+  }
+  std::vector<std::string> explanations;
+  if (kind.dictionary_type == 1) {
+    AnswerList lines;
+    constexpr int kDatabaseFiles = 10;  // path code of the files of one database
+    workstation_.resources().GetServerText(kDatabaseFiles, opened_->name, kind.menu, lines);
+    for (const TaggedLine& line : lines) explanations.push_back(AnsiToUtf8(line.text));  // menus are ANSI
+  }
+  diction_panel_->ShowKind(opened_->name, kind.prefix, kind.dictionary_type, std::move(explanations));
 }
 
 void TRmainForm::DBOpenMainMenuItemClick() {

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "app/database_opener.h"
+#include "app/diction_context.h"
 #include "app/main_window_layout.h"
 #include "app/qt_main_panels.h"
 #include "app/shortcuts.h"
@@ -33,6 +34,7 @@ class QToolBar;
 
 namespace talum {
 
+class DictionPanel;
 class IdleMonitor;
 class StatusClockPanel;
 class TConnectForm;
@@ -71,6 +73,8 @@ class TRmainForm : public QMainWindow {
   TSelectorComboBox* querySelector() const { return QueryComboBox; }
   TSelectorComboBox* formatSelector() const { return FormatComboBox; }
   const MainPanels& panels() const { return panels_; }
+  // The dictionary page; null until a search kind was first chosen.
+  const DictionPanel* dictionPanel() const { return diction_panel_; }
   QLabel* statusPanel(int index) const { return status_panels_[index]; }
   StatusClockPanel* clockPanel() const { return clock_panel_; }
   QAction* menuItem(const std::string& name) const;
@@ -107,6 +111,7 @@ class TRmainForm : public QMainWindow {
   void ApplyProfile();
   void ShowDatabaseOpened(const OpenedDatabase& opened);
   void FillSearchKinds();
+  void DictionComboBoxChange(int index);
   void DBOpenMainMenuItemClick();
   void SearchKindMainMenuItemClick();
   void ToolBarsMainMenuItemClick();
@@ -117,6 +122,7 @@ class TRmainForm : public QMainWindow {
 
   Workstation& workstation_;
   Companions companions_;
+  EngineTermSource term_source_;
   DatabaseOpener opener_;
   StartSettings settings_;
   StartResources start_resources_;
@@ -132,6 +138,7 @@ class TRmainForm : public QMainWindow {
   bool logged_out_ = false;
 
   MainPanels panels_;
+  DictionPanel* diction_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   TSelectorComboBox* DictionComboBox;
