@@ -46,7 +46,7 @@ inline std::vector<NamedItem> ReadRelationMenu(const AnswerList& ansi_lines) { r
 
 // A sort order: the description shown in the selector and the name of the
 // format that computes the sort key (the text after the first "," of the
-// specification line, or the whole line).
+// menu line, or the whole line).
 struct SortOrder {
   std::string description;
   std::string format_name;

@@ -58,14 +58,14 @@ std::optional<OpenedDatabase> DatabaseOpener::Open(const DatabaseEntry& database
   opened.record_count = RecordCount(workstation_.engine(), database.name);
 
   const DatabaseFileNames names = DatabaseFileNamesOf(workstation_.profile(), database.name);
-  AnswerList specifications{{names.settings, 0},     {names.formats, 0},     {names.worksheet, 0},
+  AnswerList file_addresses{{names.settings, 0},     {names.formats, 0},     {names.worksheet, 0},
                             {names.format_table, 0}, {names.sort_orders, 0}, {names.relations, 0}};
   AnswerList texts;
-  workstation_.resources().GetServerTexts(specifications, texts);
+  workstation_.resources().GetServerTexts(file_addresses, texts);
   auto file = [&](const std::string& name) {
     const std::string key = ResourceCache::Key(name);
-    for (size_t i = 0; i < specifications.size() && i < texts.size(); ++i)
-      if (ResourceCache::Key(specifications[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
+    for (size_t i = 0; i < file_addresses.size() && i < texts.size(); ++i)
+      if (ResourceCache::Key(file_addresses[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
     return AnswerList{};
   };
 

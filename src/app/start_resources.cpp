@@ -25,16 +25,16 @@ StartResourceNames StartResourceNamesOf(const IniStore& profile) {
 }
 
 StartResources FetchStartResources(ServerResources& resources, const StartResourceNames& names) {
-  AnswerList specifications{{names.database_list, 0}, {names.alphabet, 0}, {names.saved_queries, 0},
+  AnswerList file_addresses{{names.database_list, 0}, {names.alphabet, 0}, {names.saved_queries, 0},
                             {names.address_menu, 0}};
   AnswerList texts;
-  resources.GetServerTexts(specifications, texts);
+  resources.GetServerTexts(file_addresses, texts);
 
   // The answer comes back in its own order: find each file by its key.
   auto find = [&](const std::string& name) -> std::optional<AnswerList> {
     const std::string key = ResourceCache::Key(name);
-    for (size_t i = 0; i < specifications.size() && i < texts.size(); ++i) {
-      if (ResourceCache::Key(specifications[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
+    for (size_t i = 0; i < file_addresses.size() && i < texts.size(); ++i) {
+      if (ResourceCache::Key(file_addresses[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
     }
     return std::nullopt;
   };

@@ -36,7 +36,7 @@ int ReadServerFile(ExchangeEngine& engine, int path_code, std::string_view datab
 int ReadServerBinaryFile(ExchangeEngine& engine, int path_code, std::string_view database,
                          std::string_view file_name, AnswerList& answer);
 // L for several files: one answer line per file, in the one-line form.
-int ReadServerFiles(ExchangeEngine& engine, const AnswerList& specifications, AnswerList& answer);
+int ReadServerFiles(ExchangeEngine& engine, const AnswerList& file_addresses, AnswerList& answer);
 
 // C: the answer becomes the record (line 0 the return code).
 int ReadRecord(ExchangeEngine& engine, std::string_view database, int mfn, bool lock,

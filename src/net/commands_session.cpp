@@ -85,10 +85,10 @@ int ReadServerBinaryFile(ExchangeEngine& engine, int path_code, std::string_view
   });
 }
 
-int ReadServerFiles(ExchangeEngine& engine, const AnswerList& specifications, AnswerList& answer) {
+int ReadServerFiles(ExchangeEngine& engine, const AnswerList& file_addresses, AnswerList& answer) {
   return RunCommand(engine, [&] {
     CommandRequest request(engine, 'L');
-    for (const TaggedLine& specification : specifications) request.Line(specification.text);
+    for (const TaggedLine& file_address : file_addresses) request.Line(file_address.text);
     return engine.Exchange(request.Take(), answer);
   });
 }

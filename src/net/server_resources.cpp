@@ -96,20 +96,20 @@ int ServerResources::GetServerBinary(int path_code, std::string_view database,
   return result;
 }
 
-int ServerResources::GetServerTexts(AnswerList& specifications, AnswerList& texts) {
+int ServerResources::GetServerTexts(AnswerList& file_addresses, AnswerList& texts) {
   texts.clear();
   AnswerList missing;
   AnswerList kept;
-  for (TaggedLine& specification : specifications) {
-    std::string key = ResourceCache::Key(specification.text);
+  for (TaggedLine& file_address : file_addresses) {
+    std::string key = ResourceCache::Key(file_address.text);
     if (const std::string* cached = cache_.FindText(key)) {
       texts.push_back({EncodeLineBreaks(*cached), 0});
-      kept.push_back(std::move(specification));
+      kept.push_back(std::move(file_address));
     } else {
       missing.push_back({std::move(key), 0});
     }
   }
-  specifications = std::move(kept);
+  file_addresses = std::move(kept);
 
   int result = kExchangeOk;
   if (!missing.empty()) {
@@ -118,7 +118,7 @@ int ServerResources::GetServerTexts(AnswerList& specifications, AnswerList& text
     if (result == kExchangeOk && answer.size() == missing.size()) {
       for (size_t i = 0; i < missing.size(); ++i) {
         cache_.StoreText(missing[i].text, JoinCrLf(SplitLines(DecodeLineBreaks(answer[i].text))));
-        specifications.push_back(std::move(missing[i]));
+        file_addresses.push_back(std::move(missing[i]));
         texts.push_back(std::move(answer[i]));
       }
     }
@@ -127,7 +127,7 @@ int ServerResources::GetServerTexts(AnswerList& specifications, AnswerList& text
   for (size_t i = texts.size(); i-- > 0;) {
     if (texts[i].text.empty()) {
       texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(i));
-      specifications.erase(specifications.begin() + static_cast<std::ptrdiff_t>(i));
+      file_addresses.erase(file_addresses.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   if (result != kExchangeOk) {

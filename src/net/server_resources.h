@@ -31,9 +31,9 @@ class ServerResources {
   int GetServerBinary(int path_code, std::string_view database, std::string_view file_name,
                       AnswerList& answer, const std::string*& bytes);
   // Several files ("path.database.file" each) in one exchange. On return
-  // specification k goes with text k (one-line form): the cached ones first, then
+  // address k goes with text k (one-line form): the cached ones first, then
   // those fetched; empty files and files that could not be fetched are dropped.
-  int GetServerTexts(AnswerList& specifications, AnswerList& texts);
+  int GetServerTexts(AnswerList& file_addresses, AnswerList& texts);
   // Forgets every cached file.
   void ClearServerCache() { cache_.Clear(); }
   // Changes at every ClearServerCache.
