@@ -4,7 +4,7 @@
 #include "app/profile_keys.h"
 #include "net/commands.h"
 #include "net/protocol.h"
-#include "net/resource_cache.h"
+#include "net/server_resources.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
@@ -63,10 +63,7 @@ std::optional<OpenedDatabase> DatabaseOpener::Open(const DatabaseEntry& database
   AnswerList texts;
   workstation_.resources().GetServerTexts(file_addresses, texts);
   auto file = [&](const std::string& name) {
-    const std::string key = ResourceCache::Key(name);
-    for (size_t i = 0; i < file_addresses.size() && i < texts.size(); ++i)
-      if (ResourceCache::Key(file_addresses[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
-    return AnswerList{};
+    return GroupFileLines(file_addresses, texts, name).value_or(AnswerList{});
   };
 
   const AnswerList settings = file(names.settings);

@@ -1,7 +1,6 @@
 #include "app/start_resources.h"
 
 #include "app/profile_keys.h"
-#include "net/resource_cache.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
@@ -30,14 +29,7 @@ StartResources FetchStartResources(ServerResources& resources, const StartResour
   AnswerList texts;
   resources.GetServerTexts(file_addresses, texts);
 
-  // The answer comes back in its own order: find each file by its key.
-  auto find = [&](const std::string& name) -> std::optional<AnswerList> {
-    const std::string key = ResourceCache::Key(name);
-    for (size_t i = 0; i < file_addresses.size() && i < texts.size(); ++i) {
-      if (ResourceCache::Key(file_addresses[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
-    }
-    return std::nullopt;
-  };
+  auto find = [&](const std::string& name) { return GroupFileLines(file_addresses, texts, name); };
   StartResources found;
   found.database_list = find(names.database_list);
   found.alphabet = find(names.alphabet).value_or(AnswerList{});

@@ -136,4 +136,13 @@ int ServerResources::GetServerTexts(AnswerList& file_addresses, AnswerList& text
   return result;
 }
 
+std::optional<AnswerList> GroupFileLines(const AnswerList& file_addresses, const AnswerList& texts,
+                                         std::string_view address) {
+  const std::string key = ResourceCache::Key(address);
+  for (size_t i = 0; i < file_addresses.size() && i < texts.size(); ++i) {
+    if (ResourceCache::Key(file_addresses[i].text) == key) return SplitLines(DecodeLineBreaks(texts[i].text));
+  }
+  return std::nullopt;
+}
+
 }  // namespace talum

@@ -3,6 +3,7 @@
 // command L through the resource cache; a failed single fetch asks whether to
 // try again, a group fetch brings several files in one exchange.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,11 @@ class ServerResources {
   Prompt& prompt_;
   ResourceCache cache_;
 };
+
+// After GetServerTexts: the lines of the file `address` ("path.database.file"),
+// found by its cache key since the answer comes back in its own order; empty when
+// the file was dropped (empty or not fetched).
+std::optional<AnswerList> GroupFileLines(const AnswerList& file_addresses, const AnswerList& texts,
+                                         std::string_view address);
 
 }  // namespace talum
