@@ -573,9 +573,9 @@ void TRmainForm::DBRegistrToolButtonClick() {
     if (workstation_.reader().identifier != previous) BeginNewVisit();
     return;
   }
-  // The window was closed (the inactivity reset): the reader of the visit
-  // stays only while still passing the check.
-  if (!registration->CheckCurrentReader()) EndProgram();
+  // The window was closed: by the inactivity reset, when the reader of the
+  // visit stays only while still passing the check, or by the end of the program.
+  if (!logged_out_ && !registration->CheckCurrentReader()) EndProgram();
 }
 
 // A new reader: the last reader's query and selections go, the default

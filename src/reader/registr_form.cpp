@@ -132,6 +132,9 @@ void TRegistrForm::SetMode(Mode mode) {
 
 bool TRegistrForm::LogInReader() {
   SetMode(Mode::kLogIn);
+  // Whoever comes next types a card: the last reader's would log them in as
+  // that reader.
+  RegEdit->clear();
   if (exec() != kConfirmed) return false;
   ReaderState& reader = workstation_.reader();
   const std::string typed = RegEdit->text().toStdString();
@@ -152,6 +155,7 @@ bool TRegistrForm::CheckCurrentReader() {
 bool TRegistrForm::ConfirmReader(std::vector<std::string> information) {
   SetMode(Mode::kConfirmation);
   check_.StartConfirmation();
+  RegEdit->clear();  // the reader proves the identity by typing it again
   const QString chosen = AdressComboBox->currentText();
   std::vector<std::string> places;
   for (int i = 0; i < AdressComboBox->count(); ++i) places.push_back(AdressComboBox->itemText(i).toStdString());

@@ -153,6 +153,7 @@ TEST_F(RegistrFormTest, ConfirmationModePlacesAndWrongIdentifiers) {
   form_->SetPlaceMenu(menu);
   workstation_->reader().identifier = "1001";
   form_->adressComboBox()->setCurrentIndex(1);
+  form_->regEdit()->setText("1001");  // left from the log-in
 
   std::vector<std::string> places;
   const bool confirmed = WhileModal(*form_, [&] {
@@ -161,6 +162,8 @@ TEST_F(RegistrFormTest, ConfirmationModePlacesAndWrongIdentifiers) {
     EXPECT_EQ(form_->height(), 325);
     EXPECT_TRUE(form_->notesEdit()->isVisible());
     EXPECT_TRUE(form_->printCheckBox()->isEnabled()) << "PRINTREQUEST=1";
+    EXPECT_TRUE(form_->regEdit()->text().isEmpty()) << "the reader types the card again";
+    EXPECT_FALSE(form_->regButton()->isEnabled());
     for (int i = 0; i < form_->adressComboBox()->count(); ++i)
       places.push_back(form_->adressComboBox()->itemText(i).toStdString());
     EXPECT_EQ(form_->adressComboBox()->currentText().toStdString(), "ЧЗ - Читальный зал");
@@ -258,9 +261,15 @@ TEST_F(ReaderAtStartTest, TheStartAsksAReaderToRegisterAndTheCommandChangesReade
   EXPECT_EQ(main_->menuItem("DBRegistrMainMenuItem")->text().toStdString(), workstation_->Message(56));
   EXPECT_EQ(reader_changes_, 0);
 
-  // The same reader again: the visit goes on.
-  OnceShown([&] { LogInAs("1001"); });
+  // The same reader again: the visit goes on. The card of the last log-in is
+  // not offered to whoever comes next.
+  bool card_offered = true;
+  OnceShown([&] {
+    card_offered = !registration_->regEdit()->text().isEmpty();
+    LogInAs("1001");
+  });
   main_->menuItem("DBRegistrMainMenuItem")->trigger();
+  EXPECT_FALSE(card_offered);
   EXPECT_EQ(reader_changes_, 0);
   EXPECT_EQ(workstation_->reader().stamp, first_stamp);
 

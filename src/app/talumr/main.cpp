@@ -76,20 +76,23 @@ int main(int argc, char** argv) {
                    Qt::QueuedConnection);
 
   // A termination signal closes the program as its window would, once no
-  // exchange is running; a modal window in front is closed first, so that the
-  // code waiting for it sees the program end.
+  // exchange is running; then a modal window in front is closed, so that the
+  // code waiting for it finds the program ended.
   talum::TerminationSignals signals_received;
-  QTimer end_by_signal;
-  end_by_signal.setInterval(100);
-  QObject::connect(&end_by_signal, &QTimer::timeout, &main_window, [&] {
-    if (workstation.Busy()) return;
-    end_by_signal.stop();
+  QTimer while_busy;
+  while_busy.setSingleShot(true);
+  while_busy.setInterval(100);
+  auto end_program = [&] {
+    if (workstation.Busy()) {
+      while_busy.start();
+      return;
+    }
     main_window.EndProgram();
     while (QWidget* modal = QApplication::activeModalWidget()) {
       if (!modal->close()) break;
     }
-  });
-  QObject::connect(&signals_received, &talum::TerminationSignals::received, &end_by_signal,
-                   [&end_by_signal] { end_by_signal.start(0); });
+  };
+  QObject::connect(&while_busy, &QTimer::timeout, &main_window, end_program);
+  QObject::connect(&signals_received, &talum::TerminationSignals::received, &main_window, end_program);
   return application.exec();
 }
