@@ -22,6 +22,7 @@
 #include "app/diction_context.h"
 #include "app/main_window_layout.h"
 #include "app/qt_main_panels.h"
+#include "app/reader_log_in.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
@@ -31,6 +32,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace talum {
 
@@ -53,6 +55,7 @@ class TRmainForm : public QMainWindow {
     TConnectForm* connect = nullptr;
     TWaitForm* wait = nullptr;
     TUnicodeForm* unicode = nullptr;
+    ReaderLogIn* registration = nullptr;  // the reader registration window
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
@@ -80,6 +83,7 @@ class TRmainForm : public QMainWindow {
   QAction* menuItem(const std::string& name) const;
   QToolBar* toolBar(ToolBarId bar) const { return tool_bars_.at(bar); }
   QMenu* toolBarMenu() const { return tool_bar_menu_; }
+  QToolButton* registrationButton() const { return DBRegistrToolButton; }
 
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);
@@ -96,6 +100,9 @@ class TRmainForm : public QMainWindow {
   void registrationResetDue();
   // The window has closed (after unregistering): the program ends.
   void closed();
+  // Another reader has logged in: the visit starts over (the query history and
+  // the search windows forget the last reader's work).
+  void readerChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -117,6 +124,9 @@ class TRmainForm : public QMainWindow {
   void ToolBarsMainMenuItemClick();
   void HelpContentsMainMenuItemClick();
   void InactivityTimerTimer();
+  bool RegisterReaderAtStart();
+  void DBRegistrToolButtonClick();
+  void BeginNewVisit();
   bool DispatchShortcut(const QKeyEvent* key);
   bool FocusTo(FocusShortcut action);
 
@@ -141,6 +151,8 @@ class TRmainForm : public QMainWindow {
   DictionPanel* diction_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
+  QToolButton* DBRegistrToolButton;
+  QAction* registration_tool_item_;  // the button's place in its bar
   TSelectorComboBox* DictionComboBox;
   TSelectorComboBox* QueryComboBox;
   TSelectorComboBox* FormatComboBox;
