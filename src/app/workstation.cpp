@@ -1,5 +1,6 @@
 #include "app/workstation.h"
 
+#include "format/zududa.h"
 #include "net/protocol.h"
 
 namespace talum {
@@ -27,8 +28,23 @@ Workstation::Workstation(StartupFiles files, Prompt& prompt, TransportTimeouts t
       prompt_(prompt),
       blocking_(timeouts),
       engine_(blocking_, prompt_),
-      resources_(engine_, prompt_) {
+      resources_(engine_, prompt_),
+      format_host_(engine_, resources_),
+      formats_(format_host_),
+      external_functions_(std::make_unique<Zududa>()) {
   engine_.SetGateway(files_.config.web_server, files_.config.web_cgi);
+  formats_.SetExternalFunctions(external_functions_.get());
+}
+
+void Workstation::ConfigureFormats(const std::string& work_folder) {
+  ExternalSettings settings;
+  settings.work_folder = work_folder;
+  settings.ini = [this](std::string_view section, std::string_view key) -> std::optional<std::string> {
+    const std::string* value = profile_.Find(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+  };
+  external_functions_ = std::make_unique<Zududa>(std::move(settings));
+  formats_.SetExternalFunctions(external_functions_.get());
 }
 
 bool Workstation::Busy() const { return engine_.BusyState() == kBusy; }

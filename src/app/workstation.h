@@ -14,9 +14,12 @@
 #include "app/ini_store.h"
 #include "app/local_config.h"
 #include "app/message_catalogue.h"
+#include "format/external_functions.h"
+#include "format/format_engine.h"
 #include "net/blocking_transport.h"
 #include "net/exchange_engine.h"
 #include "net/prompt.h"
+#include "net/server_format_host.h"
 #include "net/server_resources.h"
 
 namespace talum {
@@ -50,6 +53,12 @@ class Workstation {
   Prompt& prompt() { return prompt_; }
   ExchangeEngine& engine() { return engine_; }
   ServerResources& resources() { return resources_; }
+  // The format engine of the run: format files come from the server, and a format
+  // the client cannot run goes there.
+  FormatEngine& formats() { return formats_; }
+  // The external functions once the profile is known: they write and read files
+  // only in the work folder (ends with "/"), and key I reads the profile.
+  void ConfigureFormats(const std::string& work_folder);
 
   // Empty until the log-in fills it.
   const IniStore& profile() const { return profile_; }
@@ -65,6 +74,9 @@ class Workstation {
   BlockingTransport blocking_;
   ExchangeEngine engine_;
   ServerResources resources_;
+  ServerFormatHost format_host_;
+  FormatEngine formats_;
+  std::unique_ptr<ExternalFunctions> external_functions_;
   IniStore profile_;
 };
 
