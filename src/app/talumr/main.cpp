@@ -3,6 +3,8 @@
 // window's start sequence log in and open the first database.
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -35,6 +37,12 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  // The display browser shares its graphics context with the windows, which has
+  // to be said before the application object exists. Its engine refuses to run
+  // as root inside its sandbox.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
   std::vector<std::string> arguments;
