@@ -64,7 +64,8 @@ std::string DisplayFiles::UnderlinedPage(const ServerFileReference& reference, c
   if (!boxes) return plain_copy;
   const std::string extension = std::filesystem::path(reference.file_name).extension().string();
   const std::string target = settings_.work_folder + "@TALUM_" + std::to_string(reference.path_code) + "_" +
-                             reference.database + "_" + std::to_string(random_() % 1000000) + extension;
+                             CleanFileName(reference.database) + "_" + std::to_string(random_() % 1000000) +
+                             CleanFileName(extension);
   return UnderlinePagePicture(plain_copy, target, *boxes) ? target : plain_copy;
 }
 

@@ -61,11 +61,14 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
 
   // An own profile kept in memory: the display leaves no browser files behind.
   auto* profile = new QWebEngineProfile(this);
+  DisplaySchemeHandler::InstallIn(profile);
   DisplayWebBrowser = new QWebEngineView(views_);
   DisplayWebBrowser->setObjectName("DisplayWebBrowser");
   web_page_ = new DisplayWebPage(profile, DisplayWebBrowser, [this](const QUrl& url) { return BrowserNavigation(url); });
   DisplayWebBrowser->setPage(web_page_);
-  connect(web_page_, &QWebEnginePage::loadFinished, this, [this](bool) {
+  // A navigation the display refuses ends as a load that failed: the page shown stays.
+  connect(web_page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    if (!ok) return;
     web_page_->runJavaScript(Text(BrowserDisplayScript(highlight_words_, font_name_)),
                              [this](const QVariant&) { emit htmlShown(); });
   });

@@ -1,6 +1,33 @@
 #include "app/qt_display_web_page.h"
 
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
 namespace talum {
+
+namespace {
+
+constexpr const char* kDisplaySchemes[] = {"talum", "talumfile"};
+
+}  // namespace
+
+void RegisterDisplayUrlSchemes() {
+  for (const char* name : kDisplaySchemes) {
+    QWebEngineUrlScheme scheme(name);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+  }
+}
+
+void DisplaySchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+}
+
+void DisplaySchemeHandler::InstallIn(QWebEngineProfile* profile) {
+  auto* handler = new DisplaySchemeHandler(profile);
+  for (const char* name : kDisplaySchemes) profile->installUrlSchemeHandler(name, handler);
+}
 
 bool DisplayWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool main_frame) {
   // Typed loads and set pages (data URLs) are the display's own: the resolved

@@ -50,17 +50,19 @@ std::optional<ServerFileReference> ReadServerFileReference(std::string_view text
 }
 
 std::string LocalCopyName(const ServerFileReference& reference) {
-  return "@TALUM_" + std::to_string(reference.path_code) + "_" + reference.database + "_" +
+  // The database is cleaned too: it comes from the record's text like the file
+  // name, and neither may lead out of the work folder.
+  return "@TALUM_" + std::to_string(reference.path_code) + "_" + CleanFileName(reference.database) + "_" +
          CleanFileName(reference.file_name);
 }
 
 std::string InternalResourcePrefix(std::string_view database, int mfn, int occurrence) {
-  return "@TALUM_12_" + std::string(database) + "_" + std::to_string(mfn) + "_" + std::to_string(occurrence) + "_";
+  return "@TALUM_12_" + CleanFileName(database) + "_" + std::to_string(mfn) + "_" + std::to_string(occurrence) + "_";
 }
 
 std::string InternalResourceName(std::string_view database, int mfn, int occurrence, std::string_view caption_ansi,
                                  std::string_view extension) {
-  return InternalResourcePrefix(database, mfn, occurrence) + HexEncode(caption_ansi) + "." + std::string(extension);
+  return InternalResourcePrefix(database, mfn, occurrence) + HexEncode(caption_ansi) + "." + CleanFileName(extension);
 }
 
 std::string InternalResourceCaption(std::string_view file_name, size_t prefix_size) {

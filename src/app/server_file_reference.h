@@ -35,14 +35,14 @@ struct ServerFileReference {
 std::optional<ServerFileReference> ReadServerFileReference(std::string_view text,
                                                            std::string_view current_database);
 
-// "@TALUM_" + code + "_" + database + "_" + the file name with colon, backslash,
-// slash and blank made "_".
+// "@TALUM_" + code + "_" + database + "_" + file name, with colon, backslash, slash
+// and blank of the database and of the file name made "_".
 std::string LocalCopyName(const ServerFileReference& reference);
 
 // The beginning every work-folder file of an internal resource has:
-// "@TALUM_12_" + database + "_" + MFN + "_" + occurrence + "_".
+// "@TALUM_12_" + database (cleaned as above) + "_" + MFN + "_" + occurrence + "_".
 std::string InternalResourcePrefix(std::string_view database, int mfn, int occurrence);
-// The prefix, the caption in hexadecimal, "." and the extension.
+// The prefix, the caption in hexadecimal, "." and the extension (cleaned).
 std::string InternalResourceName(std::string_view database, int mfn, int occurrence, std::string_view caption_ansi,
                                  std::string_view extension);
 // The caption a resource file name carries: the text after the prefix up to the

@@ -25,6 +25,8 @@ TEST(ServerFileReferenceTest, ReadsCodeDatabaseAndFile) {
       {"0,ANY,talum.ini", true, 0, "", "talum.ini", 0, 1, "@TALUM_0__talum.ini"},
       {"1,,dbnam3.mnu", true, 1, "", "dbnam3.mnu", 0, 1, "@TALUM_1__dbnam3.mnu"},
       {"2,,CAT.ini", true, 2, "CAT", "CAT.ini", 0, 1, "@TALUM_2_CAT_CAT.ini"},
+      // Names from records never lead out of the work folder.
+      {"10,../../etc,passwd", true, 10, "../../etc", "passwd", 0, 1, "@TALUM_10_.._.._etc_passwd"},
       {"11,,p1.jpg,25", true, 11, "CAT", "p1.jpg", 25, 1, "@TALUM_11_CAT_p1.jpg"},
       {"11,TEZ,p1.jpg", true, 11, "TEZ", "p1.jpg", 0, 1, "@TALUM_11_TEZ_p1.jpg"},
       {"12,,25,2", true, 12, "CAT", "", 25, 2, ""},
@@ -54,6 +56,7 @@ TEST(ServerFileReferenceTest, InternalResourceNamesCarryTheCaptionInHexadecimal)
   EXPECT_EQ(name, prefix + "CEE1EBEEE6EAE0.jpg");
   EXPECT_EQ(InternalResourceCaption(name, prefix.size()), caption);
   EXPECT_EQ(InternalResourceCaption(prefix + ".bmp", prefix.size()), "");
+  EXPECT_EQ(InternalResourcePrefix("a/b", 1, 1), "@TALUM_12_a_b_1_1_");
 }
 
 TEST(ServerFileReferenceTest, FileUrlsEscapeWhatURLsCannotHold) {

@@ -3,6 +3,7 @@
 // barcodes, server files and found words.
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +35,17 @@ namespace {
 struct Hit {
   int mfn = 0;
   QString record;  // the compact record the brief list passes on
+};
+
+// Takes the URLs the program hands to the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
 };
 
 struct Fragment {
@@ -248,6 +260,52 @@ TEST_F(DisplayPanelTest, HtmlFormatShowsBarcodesAndServerFilesFromTheWorkFolder)
   EXPECT_EQ(kept, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
 }
 
+TEST_F(DisplayPanelTest, BrowserLinksSearchOrOpenTheFullTextInTheSameBrowser) {
+  const Hit hit = FirstHit("\"IN=101441\"");
+  ASSERT_GT(hit.mfn, 0);
+  ChooseFormat("FULLH");
+  ShowHtml(hit);
+  EXPECT_EQ(panel_->fullTextLink(), "TALUM:3,10,,blok_noch.htm");
+  EXPECT_TRUE(panel_->fullTextButton()->isEnabled());
+
+  // A link of code 1 in the page: the navigation is refused and the search asked for.
+  QSignalSpy search(panel_, &DisplayPanel::linkSearchRequested);
+  RunScript("document.querySelector('a[href^=\"TALUM:|1\"]').click()");
+  ASSERT_TRUE(search.count() == 1 || search.wait(10000));
+  EXPECT_EQ(search[0][0].toString(), "CAT");
+  EXPECT_EQ(search[0][1].toString(), "");
+  EXPECT_EQ(search[0][2].toString(), "A=Блок, А. А.");
+
+  // The full text (code 3): fetched into the work folder and shown in the display
+  // browser, since the demo profile does not open links in new windows.
+  QSignalSpy shown(panel_, &DisplayPanel::htmlShown);
+  RunScript("document.querySelector('a[href^=\"TALUM:3\"]').click()");
+  ASSERT_TRUE(shown.wait(30000));
+  EXPECT_EQ(panel_->webBrowser()->url().toLocalFile().toStdString(), WorkFolder() + "@TALUM_10_CAT_blok_noch.htm");
+  EXPECT_TRUE(RunScript("document.body.innerText").toString().contains("аптека"));
+}
+
+TEST_F(DisplayPanelTest, SeveralFullTextsMakeAPageOfLinks) {
+  UrlCatcher opened;
+  QDesktopServices::setUrlHandler("file", &opened, "Open");
+  const Hit hit = FirstHit("\"IN=100264\"");
+  ASSERT_GT(hit.mfn, 0);
+  ChooseFormat("FULLR");
+  panel_->ShowFullRecord(1, hit.mfn, hit.record, true);
+  ASSERT_TRUE(panel_->fullTextButton()->isEnabled());
+  panel_->fullTextButton()->click();
+  QDesktopServices::unsetUrlHandler("file");
+
+  // The links page goes to the web navigator; until that window exists the
+  // desktop opens it.
+  ASSERT_EQ(opened.urls.size(), 1u);
+  EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(WorkFolder() + "temp.htm")));
+  std::ifstream in(WorkFolder() + "temp.htm", std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("<A HREF=\"TALUM:3,10,,pushkin_zimnee_utro.htm\">"), std::string::npos) << page;
+  EXPECT_TRUE(prompt_.records.empty());
+}
+
 TEST_F(DisplayPanelTest, NoPositionClearsTheDisplay) {
   const Hit hit = FirstHit("\"K=ГРОЗА$\"");
   ChooseFormat("FULLR");
@@ -262,3 +320,5 @@ TEST_F(DisplayPanelTest, NoPositionClearsTheDisplay) {
 
 }  // namespace
 }  // namespace talum
+
+#include "display_panel_test.moc"

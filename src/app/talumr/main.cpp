@@ -13,6 +13,7 @@
 #include "app/connect_form.h"
 #include "app/label_form.h"
 #include "app/local_config.h"
+#include "app/qt_display_web_page.h"
 #include "app/qt_message_prompt.h"
 #include "app/qt_window_passes.h"
 #include "app/rmain_form.h"
@@ -37,10 +38,11 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  // The display browser shares its graphics context with the windows, which has
-  // to be said before the application object exists. Its engine refuses to run
-  // as root inside its sandbox.
+  // The display browser shares its graphics context with the windows and learns
+  // the record links' schemes, both before the application object exists. Its
+  // engine refuses to run as root inside its sandbox.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  talum::RegisterDisplayUrlSchemes();
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication application(argc, argv);
