@@ -306,6 +306,27 @@ TEST_F(DisplayPanelTest, SeveralFullTextsMakeAPageOfLinks) {
   EXPECT_TRUE(prompt_.records.empty());
 }
 
+TEST_F(DisplayPanelTest, PerRecordChoiceTakesTheFormatOfTheDocumentKind) {
+  // After the opening the format selector stands on its per-record item; the
+  // demo's table gives books (PAZK) the HTML format and journals (J) the RTF one.
+  const Hit book = FirstHit("\"IN=101441\"");
+  ShowHtml(book);
+  EXPECT_EQ(panel_->frontView(), panel_->webBrowser());
+  const Hit journal = FirstHit("\"V=J\"");
+  ASSERT_GT(journal.mfn, 0);
+  panel_->ShowFullRecord(1, journal.mfn, journal.record, true);
+  EXPECT_EQ(panel_->frontView(), panel_->richEdit());
+  EXPECT_FALSE(panel_->richEdit()->toPlainText().isEmpty());
+}
+
+TEST_F(DisplayPanelTest, ARecordChosenWithoutHurryWaitsForTheDisplayPause) {
+  const Hit hit = FirstHit("\"K=ГРОЗА$\"");
+  ChooseFormat("FULLR");
+  panel_->ShowFullRecord(1, hit.mfn, hit.record, false);
+  EXPECT_TRUE(panel_->richEdit()->toPlainText().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !panel_->richEdit()->toPlainText().isEmpty(); }, 5000));
+}
+
 TEST_F(DisplayPanelTest, NoPositionClearsTheDisplay) {
   const Hit hit = FirstHit("\"K=ГРОЗА$\"");
   ChooseFormat("FULLR");
