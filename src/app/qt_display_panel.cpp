@@ -223,8 +223,19 @@ void DisplayPanel::ShowHtml(const std::string& html) {
 }
 
 bool DisplayPanel::BrowserNavigation(const QUrl& url) {
-  const std::string link = url.toEncoded().toStdString();
-  const BrowserLinkAction action = ReadBrowserLink(link);
+  std::string link = url.toEncoded().toStdString();
+  BrowserLinkAction action = ReadBrowserLink(link);
+  if (action.kind == BrowserLinkAction::Kind::kOther && !link_in_new_window_) return true;
+  // Acted on once the navigation is refused and the engine's call has returned:
+  // the action may fetch files, open a database, search or ask the reader.
+  const int delay = action.kind == BrowserLinkAction::Kind::kResolveAgain ? 10 : 0;
+  QTimer::singleShot(delay, this, [this, action = std::move(action), link = std::move(link)] {
+    FollowBrowserLink(action, link);
+  });
+  return false;
+}
+
+void DisplayPanel::FollowBrowserLink(const BrowserLinkAction& action, const std::string& link) {
   switch (action.kind) {
     case BrowserLinkAction::Kind::kLocalFile: {
       const QUrl file = QUrl::fromLocalFile(QUrl::fromPercentEncoding(QByteArray::fromStdString(action.text)));
@@ -233,31 +244,26 @@ bool DisplayPanel::BrowserNavigation(const QUrl& url) {
       } else {
         DisplayWebBrowser->load(file);
       }
-      return false;
+      return;
     }
     case BrowserLinkAction::Kind::kResolveAgain:
-      QTimer::singleShot(10, this, [this] { ShowHtml(html_); });
-      return false;
+      ShowHtml(html_);
+      return;
     case BrowserLinkAction::Kind::kNavigator:
       OpenInNavigator(link);
-      return false;
+      return;
     case BrowserLinkAction::Kind::kServerFile:
-      if (const auto reference = ReadServerFileReference(action.text, database_)) {
+      if (workstation_.Busy()) return;
+      if (const auto reference = ReadServerFileReference(action.text, database_))
         DisplayWebBrowser->load(QUrl::fromLocalFile(Text(files_.ServerFile(*reference))));
-      }
-      return false;
-    case BrowserLinkAction::Kind::kRichLink: {
-      // Acted on after the navigation is refused: it may open a database and search.
-      const QString text = Text(action.text);
-      QTimer::singleShot(0, this, [this, text] { ActivateRichLink(text); });
-      return false;
-    }
+      return;
+    case BrowserLinkAction::Kind::kRichLink:
+      ActivateRichLink(Text(action.text));
+      return;
     case BrowserLinkAction::Kind::kOther:
-      if (!link_in_new_window_) return true;
       OpenByShell(link);
-      return false;
+      return;
   }
-  return false;
 }
 
 void DisplayPanel::ActivateRichLink(const QString& linkText) {

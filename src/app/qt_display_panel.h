@@ -48,8 +48,9 @@ class DisplayPanel : public QObject {
 
   // After the log-in: the work folder and the profile's display keys.
   void ApplyProfile(const std::string& work_folder);
-  // The databases of the selector, and the one open with its format table and
-  // search settings (highlight length, page-word prefix).
+  // The databases of the selector, and the one open with its format-selection
+  // table and the prefix under which found words are looked up on page pictures
+  // (DebilPrefix).
   void SetDatabases(const std::vector<DatabaseEntry>& databases) { databases_ = databases; }
   void SetOpenedDatabase(const std::string& name, const FormatSelectionTable& table,
                          const std::string& word_prefix);
@@ -65,6 +66,7 @@ class DisplayPanel : public QObject {
   QWidget* frontView() const;
   QToolButton* fullTextButton() const { return FullTextButton; }
   QToolButton* orderButton() const { return OrderButton; }
+  // The MFN of the record shown, 0 for none (the brief list keeps it selected).
   int displayedMfn() const { return mfn_; }
   const std::string& fullTextLink() const { return full_text_link_; }
   // The HTML last given to the browser, resolved (for checks).
@@ -88,8 +90,6 @@ class DisplayPanel : public QObject {
   // A link of another database: the main window opens the database at this
   // index of its selector before any search of the link runs.
   void openDatabaseRequested(int index);
-  // A link for the web navigator window.
-  void navigatorRequested(const QString& link);
   // The browser shows a page, resolved and highlighted.
   void htmlShown();
 
@@ -103,7 +103,9 @@ class DisplayPanel : public QObject {
   void ShowRtf(const std::string& rtf);
   void ShowHtml(const std::string& html);
   void HighlightRichEdit();
+  // The browser's navigation hook: true lets the browser follow the link.
   bool BrowserNavigation(const QUrl& url);
+  void FollowBrowserLink(const BrowserLinkAction& action, const std::string& link);
   void OpenByShell(const std::string& target);
   void OpenTalumLink(const std::string& link);
   void OpenInNavigator(const std::string& link);
