@@ -146,6 +146,46 @@ int RedIndex(ColorMapObject* map) {
   return best;
 }
 
+// giflib reads whole frames at once, each as large as its descriptor says; a
+// descriptor may claim far more than the screen. Walks the blocks first and says
+// whether every frame stays within the bound (false for a malformed stream too).
+bool GifFramesWithin(std::string_view gif, long max_pixels) {
+  auto byte = [&gif](size_t at) { return static_cast<unsigned char>(gif[at]); };
+  auto skip_sub_blocks = [&](size_t& at) {
+    while (at < gif.size() && byte(at) != 0) at += byte(at) + 1;
+    ++at;  // the terminator
+    return at <= gif.size();
+  };
+  if (gif.size() < 13) return false;
+  size_t at = 13;
+  if (byte(10) & 0x80) at += 3u << ((byte(10) & 7) + 1);
+  while (at < gif.size()) {
+    switch (byte(at)) {
+      case 0x21:  // extension: label, then sub-blocks
+        at += 2;
+        if (!skip_sub_blocks(at)) return false;
+        break;
+      case 0x2C: {  // image: descriptor, palette, code size, sub-blocks
+        if (at + 10 > gif.size()) return false;
+        const long width = byte(at + 5) | byte(at + 6) << 8;
+        const long height = byte(at + 7) | byte(at + 8) << 8;
+        if (width * height > max_pixels) return false;
+        const unsigned char flags = byte(at + 9);
+        at += 10;
+        if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+        at += 1;
+        if (!skip_sub_blocks(at)) return false;
+        break;
+      }
+      case 0x3B:
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
 struct GifInput {
   GifFileType* file = nullptr;
   ~GifInput() {
@@ -232,6 +272,7 @@ std::optional<std::string> UnderlineJpeg(std::string_view jpeg, const std::vecto
 }
 
 std::optional<std::string> UnderlineGif(std::string_view gif, const std::vector<WordBox>& boxes) {
+  if (!GifFramesWithin(gif, kMaxPagePicturePixels)) return std::nullopt;
   GifReader reader{gif};
   int error = 0;
   GifInput input;

@@ -166,6 +166,18 @@ TEST(PagePictureTest, BytesThatAreNoPictureGiveNothing) {
   }
 }
 
+TEST(PagePictureTest, AFrameLargerThanTheBoundIsNotRead) {
+  const GifColorType palette[4] = {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
+  std::string gif = Gif(palette);
+  // The frame descriptor (after the 13-byte header and the 12-byte palette) claims
+  // 40000 x 40000 pixels on a 20 x 16 screen: giflib would ask for 1.6 GB at once.
+  ASSERT_EQ(gif[25], ',');
+  gif.replace(30, 4, "\x40\x9C\x40\x9C");
+  EXPECT_FALSE(UnderlineGif(gif, {{0, 0, 1, 1}}));
+  // The stream cut short is refused before giflib sees it.
+  EXPECT_FALSE(UnderlineGif(Gif(palette).substr(0, 30), {{0, 0, 1, 1}}));
+}
+
 TEST(PagePictureTest, KindComesFromTheUpperCasedName) {
   struct Case {
     const char* name;
