@@ -27,8 +27,8 @@ inline constexpr int kRegistrationFailed = 1238;
 inline constexpr int kAll[] = {
     kElectronicCatalogue, kNoSorting,    kAttention,     kDatabaseListMissing, kErrorCaption,
     kNoDatabases,         kTryAgain,     kRecordCount,   kProgramName,         kDatabaseShort,
-    kFormatPerRecord,     kCurrentRecord, kUserUnknown,  kConnectCaption, kAccessDenied,       kClientLimit,
-    kRegistrationFailed,
+    kFormatPerRecord,     kUserUnknown,  kConnectCaption, kAccessDenied,       kClientLimit,
+    kRegistrationFailed,  kCurrentRecord,
 };
 
 }  // namespace talum::msg
