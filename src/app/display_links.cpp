@@ -1,5 +1,6 @@
 #include "app/display_links.h"
 
+#include "app/server_file_reference.h"
 #include "records/code_page.h"
 #include "records/escapes.h"
 #include "records/numbers.h"
@@ -29,14 +30,6 @@ size_t FirstCharacterSize(std::string_view text) {
   return std::min(size, text.size());
 }
 
-// Up to the first comma (all of it when there is none), and what follows the comma.
-std::string_view TakeField(std::string_view& text) {
-  const size_t comma = text.find(',');
-  const std::string_view field = text.substr(0, comma);
-  text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-  return field;
-}
-
 }  // namespace
 
 RichLinkAction ReadRichLink(std::string_view link_text) {
@@ -57,7 +50,7 @@ RichLinkAction ReadRichLink(std::string_view link_text) {
   }
   std::string_view rest = link.substr(comma + 1);
   if (rest.starts_with('@')) {
-    TakeField(rest);  // the label
+    TakeCommaField(rest);  // the label
   } else if (rest.starts_with(',')) {
     rest.remove_prefix(1);
   }
@@ -66,12 +59,14 @@ RichLinkAction ReadRichLink(std::string_view link_text) {
     action.target = std::string(rest);
   } else if (action.code == 1 || action.code == 2) {
     action.kind = RichLinkAction::Kind::kSearch;
-    action.database = std::string(TakeField(rest));
-    action.format = std::string(TakeField(rest));
+    action.database = std::string(TakeCommaField(rest));
+    action.format = std::string(TakeCommaField(rest));
     action.expression = std::string(rest);
   }
   return action;
 }
+
+bool IsTalumLink(std::string_view link) { return StartsWithNoCase(link, kTalumScheme); }
 
 std::optional<size_t> FindDatabase(const std::vector<DatabaseEntry>& databases, std::string_view name) {
   const std::string upper = Utf8UpperCase(name);

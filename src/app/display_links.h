@@ -58,6 +58,9 @@ struct BrowserLinkAction {
   std::string text;
 };
 
+// Whether the link has the scheme "TALUM:" (letter case ignored).
+bool IsTalumLink(std::string_view link);
+
 // "TALUM:" + n + "," + rest goes to the navigator when the rest holds "?" or n is
 // above 3. Schemes are compared without regard to letter case.
 BrowserLinkAction ReadBrowserLink(std::string_view url);

@@ -36,10 +36,6 @@ namespace {
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-bool StartsWithTalum(std::string_view link) {
-  return link.size() >= 6 && Utf8UpperCase(link.substr(0, 6)) == "TALUM:";
-}
-
 }  // namespace
 
 DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* parent)
@@ -296,7 +292,7 @@ void DisplayPanel::ActivateRichLink(const QString& linkText) {
 void DisplayPanel::FullTextButtonClick() {
   if (workstation_.Busy() || record_.empty() || full_text_link_.empty()) return;
   if (RecTagCount(record_, full_text_tag_) < 2) {
-    if (StartsWithTalum(full_text_link_)) {
+    if (IsTalumLink(full_text_link_)) {
       OpenTalumLink(full_text_link_);
     } else {
       OpenByShell(full_text_link_);

@@ -5,24 +5,21 @@
 #include "records/text_functions.h"
 
 namespace talum {
-namespace {
 
-std::string_view TakeField(std::string_view& text) {
+std::string_view TakeCommaField(std::string_view& text) {
   const size_t comma = text.find(',');
   const std::string_view field = text.substr(0, comma);
   text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
   return field;
 }
 
-}  // namespace
-
 std::optional<ServerFileReference> ReadServerFileReference(std::string_view text,
                                                            std::string_view current_database) {
-  const std::optional<int32_t> code = ParseInt(TakeField(text));
+  const std::optional<int32_t> code = ParseInt(TakeCommaField(text));
   if (!code) return std::nullopt;
   ServerFileReference reference;
   reference.path_code = *code;
-  const std::string_view database = TakeField(text);
+  const std::string_view database = TakeCommaField(text);
   switch (*code) {
     case kCommonFiles:
     case kDatabaseList:
@@ -36,13 +33,13 @@ std::optional<ServerFileReference> ReadServerFileReference(std::string_view text
       return reference;
     case kPagePictures:
       reference.database = std::string(database.empty() ? current_database : database);
-      reference.file_name = std::string(TakeField(text));
-      reference.mfn = StrToIntDef(TakeField(text), 0);
+      reference.file_name = std::string(TakeCommaField(text));
+      reference.mfn = StrToIntDef(TakeCommaField(text), 0);
       return reference;
     case kInternalResource:
       reference.database = std::string(database.empty() ? current_database : database);
-      reference.mfn = StrToIntDef(TakeField(text), 0);
-      reference.occurrence = StrToIntDef(TakeField(text), 1);
+      reference.mfn = StrToIntDef(TakeCommaField(text), 0);
+      reference.occurrence = StrToIntDef(TakeCommaField(text), 1);
       return reference;
     default:
       return std::nullopt;

@@ -27,6 +27,10 @@ struct ServerFileReference {
   int occurrence = 1;     // code 12: the occurrence of the resource field
 };
 
+// The text up to the first comma (all of it when there is none); `text` keeps what
+// follows the comma. References and links are read part by part with it.
+std::string_view TakeCommaField(std::string_view& text);
+
 // Path code, database and file name separated by commas. Codes 0 and 1 ignore the
 // database; for 2, 3, 10 and 11 an empty database is `current_database`. Code 11
 // may add "," and an MFN after the file name; code 12 is database, MFN and

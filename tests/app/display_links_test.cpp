@@ -82,6 +82,13 @@ TEST(BrowserLinkTest, SortsURLsByWhatTheDisplayDoesWithThem) {
   }
 }
 
+TEST(BrowserLinkTest, TalumLinksByTheirScheme) {
+  EXPECT_TRUE(IsTalumLink("talum:3,10,,a.htm"));
+  EXPECT_TRUE(IsTalumLink("TALUM:"));
+  EXPECT_FALSE(IsTalumLink("TALUMFILE:/x"));
+  EXPECT_FALSE(IsTalumLink("http://talum.example/"));
+}
+
 AnswerList Record(std::initializer_list<std::pair<int, const char*>> fields) {
   AnswerList record;
   RecNew(record);
