@@ -26,8 +26,10 @@ function(talum_qt_library name)
     endif()
   endforeach()
   talum_add_library(${name} "${plain_sources}" "${ARG_DEPS}")
+  # Qt6::WebEngineWidgets only where a folder names it in QT_DEPS: the browser
+  # engine is large and needs set-up before the application object exists.
   talum_add_library(${name}_qt "${qt_sources}"
-    "${name};${ARG_QT_DEPS};Qt6::Widgets;Qt6::Network;Qt6::PrintSupport;Qt6::WebEngineWidgets")
+    "${name};${ARG_QT_DEPS};Qt6::Widgets;Qt6::Network;Qt6::PrintSupport")
   if(qt_sources)
     set_target_properties(${name}_qt PROPERTIES AUTOMOC ON)
   endif()

@@ -32,6 +32,8 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"DisplayMainMenuItem", "@89", 1},
     {"DisplayFullRecordMainMenuItem", "@71", 2},
     {"RelationsMainMenuItem", "@760", 2},
+    {"FullTextMainMenuItem", "@966", 2},
+    {"OrderMainMenuItem", "@80", 2},
     {"ServiceMainMenuItem", "@391", 1},
     {"ToolBarsMainMenuItem", "@970", 2},
     {"UnicodeMainMenuItem", "@866", 2},

@@ -16,6 +16,7 @@ inline constexpr int kRecordCount = 219;
 inline constexpr int kProgramName = 241;
 inline constexpr int kDatabaseShort = 243;
 inline constexpr int kFormatPerRecord = 305;
+inline constexpr int kCurrentRecord = 544;        // status bar panel 1: + " MFN: " + MFN
 inline constexpr int kUserUnknown = 944;
 inline constexpr int kConnectCaption = 987;
 inline constexpr int kAccessDenied = 1013;
@@ -27,7 +28,7 @@ inline constexpr int kAll[] = {
     kElectronicCatalogue, kNoSorting,    kAttention,     kDatabaseListMissing, kErrorCaption,
     kNoDatabases,         kTryAgain,     kRecordCount,   kProgramName,         kDatabaseShort,
     kFormatPerRecord,     kUserUnknown,  kConnectCaption, kAccessDenied,       kClientLimit,
-    kRegistrationFailed,
+    kRegistrationFailed,  kCurrentRecord,
 };
 
 }  // namespace talum::msg

@@ -44,6 +44,9 @@ inline constexpr TextKey kIriMnuQueries{"Main", "IriMnu", "iri.mnu"};
 inline constexpr TextKey kHelpDbn{"Main", "HelpDBN", "HELP"};
 inline constexpr IntKey kTagFullText{"Main", "TagFullText", 951};
 inline constexpr IntKey kTagInternalResource{"Main", "TagInternalResource", 953};
+inline constexpr BoolKey kFullTextAble{"MAIN", "FULLTEXTABLE", true};
+inline constexpr IntKey kBarcodeHeight{"Main", "BARCODEHEIGHT", 40};  // pixels
+inline constexpr IntKey kBarcodeType{"MAIN", "BARCODETYPE", 3};       // Code 39
 inline constexpr IntKey kTagVid{"Main", "TagVid", 920};
 inline constexpr TextKey kSerVid{"Main", "SerVid", "J"};
 inline constexpr TextKey kAnalVid1{"Main", "AnalVid1", "ASP"};

@@ -8,7 +8,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "app/main_window_layout.h"
@@ -124,9 +123,9 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   // Display area: the full record and the relations.
   p.DisplayPageControl = new QTabWidget(p.LowerSplitter);
   p.DisplayPageControl->setObjectName("DisplayPageControl");
-  p.FullRecordView = new QTextBrowser;
-  p.FullRecordView->setObjectName("FullRecordView");
-  p.DisplayPageControl->addTab(p.FullRecordView, "@71");
+  p.DisplayPage = new QWidget;
+  p.DisplayPage->setObjectName("DisplayPage");
+  p.DisplayPageControl->addTab(p.DisplayPage, "@71");
   p.RelationGrid = Grid(nullptr, "RelationGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
   p.DisplayPageControl->addTab(p.RelationGrid, "@760");
   return p;

@@ -14,7 +14,6 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
-class QTextBrowser;
 
 namespace talum {
 
@@ -37,7 +36,7 @@ struct MainPanels {
   TSelectorComboBox* SortComboBox;
   QTableWidget* BriefGrid;
   QTabWidget* DisplayPageControl;     // full record (page 0), relations (page 1)
-  QTextBrowser* FullRecordView;
+  QWidget* DisplayPage;               // page 0, filled by the display panel
   QTableWidget* RelationGrid;
 };
 

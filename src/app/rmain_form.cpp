@@ -12,12 +12,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -30,6 +30,7 @@
 #include "app/message_numbers.h"
 #include "app/profile_keys.h"
 #include "app/qt_diction_panel.h"
+#include "app/qt_display_panel.h"
 #include "app/qt_idle_monitor.h"
 #include "app/qt_status_clock_panel.h"
 #include "app/qt_window_passes.h"
@@ -69,6 +70,17 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   panels_ = BuildMainPanels(this, workstation_.catalogue(), fonts, Read(workstation_.profile(), profile::kMaxTerms));
   setCentralWidget(panels_.MainSplitter);
   BuildStatusBar();
+  display_panel_ = new DisplayPanel(workstation_,
+                                    {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
+                                     menuItem("OrderMainMenuItem")},
+                                    this);
+  connect(display_panel_, &DisplayPanel::openDatabaseRequested, this, [this](int index) {
+    DBOpenComboBox->setCurrentIndex(index);
+    OpenDatabase(index);
+  });
+  connect(FormatComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    display_panel_->SetFormatChoice(FormatComboBox->itemText(index), index == FormatComboBox->count() - 1);
+  });
 
   LocaliseWindow(this, workstation_.catalogue());
   setWindowTitle(Text(workstation_.Message(msg::kElectronicCatalogue) + " - " +
@@ -305,6 +317,7 @@ void TRmainForm::StartTimerTimer() {
   alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
   if (companions_.registration) companions_.registration->SetPlaceMenu(start_resources_.address_menu);
   workstation_.HandProfileToFormats(settings_.work_folder);
+  display_panel_->SetDatabases(databases_);
 
   DBOpenComboBox->clear();
   for (const DatabaseEntry& database : databases_) DBOpenComboBox->addItem(Text(database.SelectorText()));
@@ -354,6 +367,7 @@ void TRmainForm::ApplyProfile() {
   settings_ = ReadStartSettings(profile, workstation_.files().working_directory, HomeDirectory());
   workstation_.engine().SetBlockingMode(settings_.start_block_socket);
   CreateWorkFolder(settings_.work_folder);
+  display_panel_->ApplyProfile(settings_.work_folder);
   clock_panel_->SetToyRunning(settings_.status_toy);
   if (companions_.wait) {
     companions_.wait->SetWaitingDelay(settings_.waiting_delay);
@@ -400,10 +414,16 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   if (opened.search_settings_read) FillSearchKinds();
   if (DictionComboBox->count() > 0) DictionComboBox->setCurrentIndex(0);
 
-  FormatComboBox->clear();
-  for (const NamedItem& format : opened.formats) FormatComboBox->addItem(Text(format.text));
-  FormatComboBox->addItem(Text(workstation_.Message(msg::kFormatPerRecord)));
-  FormatComboBox->setCurrentIndex(FormatComboBox->count() - 1);
+  display_panel_->SetOpenedDatabase(opened.name, opened.format_table, opener_.Search().simple_search_prefix);
+  {
+    // Rebuilt quietly: the display learns the choice once, at the end.
+    const QSignalBlocker quiet(FormatComboBox);
+    FormatComboBox->clear();
+    for (const NamedItem& format : opened.formats) FormatComboBox->addItem(Text(format.text));
+    FormatComboBox->addItem(Text(workstation_.Message(msg::kFormatPerRecord)));
+    FormatComboBox->setCurrentIndex(FormatComboBox->count() - 1);
+  }
+  display_panel_->SetFormatChoice(FormatComboBox->currentText(), true);
 
   TSelectorComboBox* sort = panels_.SortComboBox;
   const QString shown_sort = sort->currentText();
@@ -605,7 +625,7 @@ bool TRmainForm::FocusTo(FocusShortcut action) {
       target = panels_.BriefGrid;
       break;
     case FocusShortcut::kDocument:
-      target = panels_.FullRecordView;
+      target = display_panel_->frontView();
       break;
     case FocusShortcut::kSearch:
       if (!panels_.RunQueryBitBtn->isVisible() || !panels_.RunQueryBitBtn->isEnabled()) return false;

@@ -37,6 +37,7 @@ class QToolButton;
 namespace talum {
 
 class DictionPanel;
+class DisplayPanel;
 class IdleMonitor;
 class StatusClockPanel;
 class TConnectForm;
@@ -78,6 +79,8 @@ class TRmainForm : public QMainWindow {
   const MainPanels& panels() const { return panels_; }
   // The dictionary page; null until a search kind was first chosen.
   const DictionPanel* dictionPanel() const { return diction_panel_; }
+  // The full record display.
+  DisplayPanel* displayPanel() const { return display_panel_; }
   QLabel* statusPanel(int index) const { return status_panels_[index]; }
   StatusClockPanel* clockPanel() const { return clock_panel_; }
   QAction* menuItem(const std::string& name) const;
@@ -149,6 +152,7 @@ class TRmainForm : public QMainWindow {
 
   MainPanels panels_;
   DictionPanel* diction_panel_ = nullptr;
+  DisplayPanel* display_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   QToolButton* DBRegistrToolButton;

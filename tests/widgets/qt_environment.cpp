@@ -6,12 +6,20 @@
 
 #include <memory>
 
+#include "app/qt_display_web_page.h"
+
 namespace {
 
 class QtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // The display browser: its engine needs the shared context and the record
+    // links' schemes set before the application exists, and runs without its
+    // sandbox when the tests run as root.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    talum::RegisterDisplayUrlSchemes();
     application_ = std::make_unique<QApplication>(argc_, argv_);
   }
   void TearDown() override { application_.reset(); }

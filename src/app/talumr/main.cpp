@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/connect_form.h"
 #include "app/label_form.h"
 #include "app/local_config.h"
+#include "app/qt_display_web_page.h"
 #include "app/qt_message_prompt.h"
 #include "app/qt_termination_signals.h"
 #include "app/qt_window_passes.h"
@@ -40,6 +43,13 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  // The display browser shares its graphics context with the windows and learns
+  // the record links' schemes, both before the application object exists. Its
+  // engine refuses to run as root inside its sandbox.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  talum::RegisterDisplayUrlSchemes();
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
   std::vector<std::string> arguments;
