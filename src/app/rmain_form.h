@@ -22,6 +22,8 @@
 #include "app/diction_context.h"
 #include "app/main_window_layout.h"
 #include "app/qt_main_panels.h"
+#include "app/query_history.h"
+#include "app/search_operation.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
@@ -36,6 +38,7 @@ namespace talum {
 
 class DictionPanel;
 class IdleMonitor;
+class QueryPanel;
 class StatusClockPanel;
 class TConnectForm;
 class TLabelForm;
@@ -75,6 +78,9 @@ class TRmainForm : public QMainWindow {
   const MainPanels& panels() const { return panels_; }
   // The dictionary page; null until a search kind was first chosen.
   const DictionPanel* dictionPanel() const { return diction_panel_; }
+  QueryPanel* queryPanel() const { return query_panel_; }
+  QueryHistory& queryHistory() { return query_history_; }
+  SearchOperation& searchOperation() { return search_operation_; }
   QLabel* statusPanel(int index) const { return status_panels_[index]; }
   StatusClockPanel* clockPanel() const { return clock_panel_; }
   QAction* menuItem(const std::string& name) const;
@@ -119,6 +125,10 @@ class TRmainForm : public QMainWindow {
   void InactivityTimerTimer();
   bool DispatchShortcut(const QKeyEvent* key);
   bool FocusTo(FocusShortcut action);
+  // A link of the full display names a database (empty: the current one).
+  bool OpenLinkDatabase(const std::string& name);
+  void ChooseFormat(const std::string& name);
+  int BriefPortionSize() const;
 
   Workstation& workstation_;
   Companions companions_;
@@ -139,6 +149,9 @@ class TRmainForm : public QMainWindow {
 
   MainPanels panels_;
   DictionPanel* diction_panel_ = nullptr;
+  QueryHistory query_history_;
+  SearchOperation search_operation_;
+  QueryPanel* query_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   TSelectorComboBox* DictionComboBox;

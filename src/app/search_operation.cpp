@@ -31,9 +31,12 @@ std::string ExpandSequentialReferences(const QueryHistory& history, std::string_
   return out;
 }
 
-// The lines after the hit count, sorted by their text after the separator when
-// `sorted`, split into the two lists of the portion.
-void FillPortion(AnswerList& answer, bool sorted, SearchPortion& portion) {
+}  // namespace
+
+void SplitSearchAnswer(AnswerList& answer, bool sorted, SearchPortion& portion) {
+  portion.brief.clear();
+  portion.records.clear();
+  if (answer.size() < 2) return;
   const size_t hits = answer.size() - 2;
   std::vector<size_t> order(hits);
   std::iota(order.begin(), order.end(), size_t{2});
@@ -63,8 +66,6 @@ void FillPortion(AnswerList& answer, bool sorted, SearchPortion& portion) {
     }
   }
 }
-
-}  // namespace
 
 std::string SearchOperation::ResultFormat(const std::string& name) {
   AnswerList lines;
@@ -108,7 +109,7 @@ int SearchOperation::Run(std::string_view expression, int count, int first, Sear
       sort_dropped_ = true;
       continue;
     }
-    FillPortion(answer, sorted, portion);
+    SplitSearchAnswer(answer, sorted, portion);
     return hits;
   }
 }
