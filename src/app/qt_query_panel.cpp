@@ -46,7 +46,9 @@ QueryPanel::QueryPanel(Workstation& workstation, QueryHistory& history, SearchOp
   BuildControls();
 
   QTableWidget* terms = widgets_.terms;
-  terms->setItemDelegate(new TermDelegate(this, terms));
+  auto* delegate = new TermDelegate(terms);
+  delegate->editor_event = [this](QObject* editor, QEvent* event) { return EditorEvent(editor, event); };
+  terms->setItemDelegate(delegate);
   terms->setEditTriggers(QAbstractItemView::NoEditTriggers);
   terms->setSelectionMode(QAbstractItemView::SingleSelection);
   terms->setAcceptDrops(true);
@@ -57,7 +59,10 @@ QueryPanel::QueryPanel(Workstation& workstation, QueryHistory& history, SearchOp
   connect(terms, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!filling_) TermTyped(item->row());
   });
-  connect(terms, &QTableWidget::cellDoubleClicked, this, [this] { DeleteTerm(); });
+  connect(terms, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+    widgets_.terms->setCurrentCell(row, 0);
+    DeleteTerm();
+  });
   connect(terms, &QTableWidget::currentCellChanged, this, [this] { HideHint(); });
 
   widgets_.dictionary->installEventFilter(this);
@@ -169,6 +174,7 @@ void QueryPanel::SetDatabase(const std::string& name, const SearchSettings& sett
   database_ = name;
   settings_ = &settings;
   search_.SetDatabase(name);
+  widgets_.run->setEnabled(true);
   RebuildNarrowItems();
 }
 
@@ -187,7 +193,6 @@ void QueryPanel::SetKind(int index) {
   kind_ = settings_ && index >= 0 && static_cast<size_t>(index) < settings_->kinds.size() ? index : -1;
   widgets_.terms->setEditTriggers(kind_ < 0 ? QAbstractItemView::NoEditTriggers
                                             : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-  widgets_.run->setEnabled(kind_ >= 0);
   if (kind_ >= 0) {
     const SearchKind& kind = settings_->kinds[static_cast<size_t>(kind_)];
     const int offered = std::clamp(kind.logic, 0, kOperatorCount - 1);
@@ -481,13 +486,8 @@ bool QueryPanel::TermGridKey(QKeyEvent* key, bool in_editor) {
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (in_editor) {
-        // The editor commits its text first.
-        QMetaObject::invokeMethod(this, [grid, row] {
-          if (row + 1 < grid->rowCount()) grid->setCurrentCell(row + 1, 0);
-        }, Qt::QueuedConnection);
-        return false;
-      }
+      // From the editor the key comes on to the grid, whose row change commits the term.
+      if (in_editor) return false;
       if (row + 1 < grid->rowCount()) grid->setCurrentCell(row + 1, 0);
       return true;
     case Qt::Key_Escape:
@@ -543,6 +543,18 @@ bool QueryPanel::DropTerm(QDropEvent* drop, QWidget* target) {
   return true;
 }
 
+bool QueryPanel::EditorEvent(QObject*, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) return TermGridKey(static_cast<QKeyEvent*>(event), true);
+  if (event->type() == QEvent::FocusOut) LeavingTerms();
+  return false;
+}
+
+// Leaving the grid hides the hint; its editor is part of the grid.
+void QueryPanel::LeavingTerms() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != widgets_.terms && !widgets_.terms->isAncestorOf(focus)) HideHint();
+}
+
 bool QueryPanel::eventFilter(QObject* watched, QEvent* event) {
   QTableWidget* terms = widgets_.terms;
   // Compared by address only: the grids may be on their way out.
@@ -562,18 +574,11 @@ bool QueryPanel::eventFilter(QObject* watched, QEvent* event) {
         if (kind_ < 0 && !key->text().isEmpty()) return true;  // no kind: typing is ignored
         return TermGridKey(key, false);
       }
-      if (qobject_cast<QWidget*>(watched) && terms->isAncestorOf(static_cast<QWidget*>(watched)))
-        return TermGridKey(key, true);
       break;
     }
-    case QEvent::FocusOut: {
-      // Leaving the grid hides the hint; its editor is part of it.
-      auto* widget = qobject_cast<QWidget*>(watched);
-      QWidget* focus = QApplication::focusWidget();
-      const bool in_grid = widget == terms || (widget && terms->isAncestorOf(widget));
-      if (in_grid && focus != terms && !terms->isAncestorOf(focus)) HideHint();
+    case QEvent::FocusOut:
+      if (watched == terms) LeavingTerms();
       break;
-    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
       if (term_viewport || brief_viewport) {

@@ -132,6 +132,8 @@ class QueryPanel : public QObject {
   void HideHint();
   void TermTyped(int row);
   bool TermGridKey(QKeyEvent* key, bool in_editor);
+  bool EditorEvent(QObject* editor, QEvent* event);
+  void LeavingTerms();
   bool DropTerm(QDropEvent* drop, QWidget* target);
   void CvalifComboBoxChange(int index);
 

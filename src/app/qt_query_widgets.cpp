@@ -17,11 +17,9 @@ void NarrowSelector::showPopup() {
   TSelectorComboBox::showPopup();
 }
 
-QWidget* TermDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
-  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-  editor->installEventFilter(keys_);
-  return editor;
+bool TermDelegate::eventFilter(QObject* editor, QEvent* event) {
+  if (editor_event && editor_event(editor, event)) return true;
+  return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 QPixmap ResultFace(bool happy) {

@@ -24,15 +24,16 @@ class NarrowSelector : public TSelectorComboBox {
   void showPopup() override;
 };
 
-// The term grid's editor reports its keys to `keys` (Enter moves down, the
-// typing hint, F6 and F7).
+// The term grid's delegate lets the panel see its editor's events before the
+// delegate's own handling (which takes Escape for itself).
 class TermDelegate : public QStyledItemDelegate {
  public:
-  TermDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  using QStyledItemDelegate::QStyledItemDelegate;
+  // True when the panel handled the event.
+  std::function<bool(QObject* editor, QEvent* event)> editor_event;
 
- private:
-  QObject* keys_;
+ protected:
+  bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
 // The picture beside the hit count: a happy face when something was found.

@@ -324,5 +324,48 @@ TEST_F(QueryPanelTest, TermsDroppedFromTheDictionary) {
   EXPECT_EQ(row.expression, "\"K=" + RemoveEnding(term) + "$\"");
 }
 
+TEST_F(QueryPanelTest, TypingHintQualifiersAndDeletingTerms) {
+  // The first key typed shows the kind's hint beside the cell; Escape hides it for good.
+  Terms()->setCurrentCell(0, 0);
+  QTest::sendKeyEvent(QTest::Click, Terms(), Qt::Key_A, QString::fromUtf8("л"), Qt::NoModifier);
+  EXPECT_TRUE(panel_->hintBox()->isVisibleTo(main_.get()));
+  EXPECT_EQ(panel_->hintBox()->toPlainText().toStdString(),
+            workstation_->Message(870) + " Слова заглавий, предметных рубрик, ключевые слова и слова аннотаций");
+  auto* editor = Terms()->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QTest::qWait(0);
+  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_.get()));
+  TypeTerm(0, QString::fromUtf8("лес"));
+  TypeTerm(1, QString::fromUtf8("поле"));
+  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_.get())) << "disarmed until the kind changes";
+  EXPECT_EQ(TermTexts(), (std::vector<std::string>{"лес", "поле"}));
+
+  // A qualifier chosen later applies to every term; the restriction controls wait for their window.
+  TSelectorComboBox* qualifiers = main_->panels().CvalifComboBox;
+  ASSERT_TRUE(qualifiers->isEnabled());
+  qualifiers->setCurrentIndex(1);
+  emit qualifiers->chosen(1);
+  EXPECT_EQ(panel_->Terms()[0].qualifier, 1);
+  EXPECT_EQ(panel_->Terms()[1].qualifier, 1);
+  EXPECT_FALSE(main_->findChild<QWidget*>("OgrCheckBox")->isEnabled());
+  panel_->truncationGroup()->button(1)->click();
+  Run();
+  const QueryRow& row = CheckNewQuery(1);
+  EXPECT_EQ(row.expression, "\"K=лес\"/(200)+\"K=поле\"/(200)");
+  EXPECT_EQ(row.description, "\"лес\" ИЛИ \"поле\" (Ключевые слова уточнение: в заглавии)");
+  EXPECT_EQ(row.hits, ServerHits(row.expression));
+  EXPECT_EQ(row.highlight_words, std::vector<std::string>{"ПОЛЕ"});
+
+  // A double click deletes the term under it; the clear button clears them all.
+  emit Terms()->cellDoubleClicked(1, 0);
+  EXPECT_EQ(TermTexts(), std::vector<std::string>{"лес"});
+  EXPECT_TRUE(panel_->resultText().isEmpty());
+  QTest::mouseClick(Button("ClearTermBitBtn"), Qt::LeftButton);
+  EXPECT_TRUE(TermTexts().empty());
+  EXPECT_EQ(panel_->Terms()[3].prefix, "K=");
+  EXPECT_EQ(panel_->Terms()[3].qualifier, 1);
+}
+
 }  // namespace
 }  // namespace talum
