@@ -1,5 +1,7 @@
 #include "app/qt_query_panel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -7,7 +9,6 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
@@ -517,10 +518,11 @@ bool QueryPanel::TermGridKey(QKeyEvent* key, bool in_editor) {
   }
   if (kind_ >= 0 && hint_armed_ && !HintMemo->isVisible() && !key->text().isEmpty() && row >= 0) {
     const std::string& hint = settings_->kinds[static_cast<size_t>(kind_)].hint;
-    std::string line = workstation_.Message(msg::kTypingHint);
-    if (!hint.empty()) line += " " + hint;
-    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
-    ShowHint({line}, grid->viewport()->mapTo(widgets_.area, cell.bottomLeft() + QPoint(0, 1)), false);
+    if (!hint.empty()) {
+      const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+      ShowHint({workstation_.Message(msg::kTypingHint) + " " + hint},
+               grid->viewport()->mapTo(widgets_.area, cell.bottomLeft() + QPoint(0, 1)), false);
+    }
   }
   return false;
 }
