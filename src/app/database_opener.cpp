@@ -1,5 +1,6 @@
 #include "app/database_opener.h"
 
+#include "app/format_choice.h"
 #include "app/message_numbers.h"
 #include "app/profile_keys.h"
 #include "net/commands.h"
@@ -91,6 +92,8 @@ std::optional<OpenedDatabase> DatabaseOpener::Open(const DatabaseEntry& database
   opened.relations = ReadRelationMenu(file(names.relations));
   opened.status_text = DatabaseStatusText(workstation_.catalogue(), opened.name, opened.record_count);
   opened.title = DatabaseTitle(workstation_.catalogue(), opened.name);
+  // Every opening starts with the per-record format choice.
+  FormatBlankRecord(workstation_.formats(), opened.name, opened.format_table, kFormatPerRecord);
   return opened;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Opening a database: its record count, its settings and menus fetched in one
-// group request, and what the main window shows for it. A database without a
+// group request, and what the main window shows for it; a blank record is then
+// formatted with the per-record choice, so the first display formats are at hand. A database without a
 // settings file gets the profile's search settings, but only after one that
 // had its own (they are not read again for every such database).
 

@@ -19,6 +19,8 @@ LocalConfig ReadLocalConfig(const IniStore& ini) {
   config.web_server = Read(ini, local::kWebServer);
   config.web_cgi = Read(ini, local::kWebCgi);
   config.desktop_history = Read(ini, local::kDesktopHistory);
+  config.allow_format_programs = Read(ini, local::kAllowFormatPrograms);
+  config.format_libraries = Read(ini, local::kFormatLibraries);
   return config;
 }
 

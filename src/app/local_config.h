@@ -25,6 +25,11 @@ inline constexpr TextKey kUserPassword{"Main", "UserPassword", ""};
 inline constexpr BoolKey kWebServer{"MAIN", "WebServer", false};
 inline constexpr TextKey kWebCgi{"MAIN", "WebCgi", "/cgi-bin/wwwtalum.exe"};
 inline constexpr BoolKey kDesktopHistory{"DESKTOP", "History", false};
+// What formats may do on this machine. They are local keys, never profile keys:
+// the profile comes from the server, and a server must not be able to start
+// programs on a reader's machine.
+inline constexpr BoolKey kAllowFormatPrograms{"Main", "AllowFormatPrograms", false};
+inline constexpr TextKey kFormatLibraries{"Main", "FormatLibraries", ""};
 }  // namespace local
 
 inline constexpr std::string_view kDefaultLocalConfigName = "ctalumr.ini";
@@ -42,6 +47,8 @@ struct LocalConfig {
   bool web_server = false;
   std::string web_cgi;
   bool desktop_history = false;
+  bool allow_format_programs = false;  // &uf('+2') and &uf('+8') may run
+  std::string format_libraries;        // the folder &uf('+8') loads from; "" none
 };
 
 // Every key of the local file, with its default where the store lacks it.

@@ -201,6 +201,13 @@ void TRmainForm::BuildToolBars() {
   DBOpenComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   database_bar->addWidget(DBOpenComboBox);
   connect(DBOpenComboBox, &TSelectorComboBox::chosen, this, &TRmainForm::OpenDatabase);
+  DBRegistrToolButton = new QToolButton(database_bar);
+  DBRegistrToolButton->setObjectName("DBRegistrToolButton");
+  DBRegistrToolButton->setText("@56");
+  DBRegistrToolButton->setToolTip("@97");
+  registration_tool_item_ = database_bar->addWidget(DBRegistrToolButton);
+  connect(DBRegistrToolButton, &QToolButton::clicked, this, &TRmainForm::DBRegistrToolButtonClick);
+  connect(menuItem("DBRegistrMainMenuItem"), &QAction::triggered, DBRegistrToolButton, &QToolButton::click);
 
   make_bar(ToolBarId::kSearch, "SearchToolBar", "@961")->addAction(menuItem("SearchKindMainMenuItem"));
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
@@ -315,6 +322,8 @@ void TRmainForm::StartTimerTimer() {
       break;
   }
   alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
+  if (companions_.registration) companions_.registration->SetPlaceMenu(start_resources_.address_menu);
+  workstation_.HandProfileToFormats(settings_.work_folder);
 
   DBOpenComboBox->clear();
   for (const DatabaseEntry& database : databases_) DBOpenComboBox->addItem(Text(database.SelectorText()));
@@ -325,6 +334,10 @@ void TRmainForm::StartTimerTimer() {
 
   if (companions_.splash) companions_.splash->close();
   workstation_.engine().SetBlockingMode(settings_.block_socket);
+  if (!settings_.universal_reader && !RegisterReaderAtStart()) {
+    EndProgram();
+    return;
+  }
   InactivityTimer.start();
   started_ = true;
   emit startFinished();
@@ -336,7 +349,8 @@ bool TRmainForm::LogInLoop() {
   if (!companions_.connect) return false;
   for (;;) {
     const int result = companions_.connect->exec();
-    if (workstation_.engine().TerminationRequested()) return false;
+    // The program may have ended meanwhile (a termination signal).
+    if (workstation_.engine().TerminationRequested() || logged_out_) return false;
     switch (AfterConnectDialog(result)) {
       case LoginLoopStep::kContinue:
         return true;
@@ -379,6 +393,9 @@ void TRmainForm::ApplyProfile() {
   panels_.DisplayPageControl->tabBar()->setVisible(settings_.relations_tab);
   panels_.DisplayPageControl->setCurrentIndex(0);
   menuItem("RelationsMainMenuItem")->setVisible(settings_.relations_tab);
+  // A universal reader workstation asks nobody to register.
+  menuItem("DBRegistrMainMenuItem")->setVisible(!settings_.universal_reader);
+  registration_tool_item_->setVisible(!settings_.universal_reader);
 
   shortcuts_ = std::make_unique<ShortcutTable>(profile, leaf_items_);
   for (size_t i = 0; i < leaf_items_.size(); ++i) {
@@ -573,8 +590,12 @@ void TRmainForm::InactivityTimerTimer() {
   state.timer_minutes = Read(workstation_.profile(), profile::kRegistrTimer);
   state.idle_minutes = idle_monitor_->IdleMinutes();
   QWidget* active = QApplication::activeWindow();
+  ReaderLogIn* registration = companions_.registration;
   if (active == this) {
     state.active = ActiveWindow::kMain;
+  } else if (active && registration && active == registration->Window()) {
+    state.active = ActiveWindow::kRegistration;
+    state.registration_reset_flag = registration->reset_flag;
   } else if (active) {
     state.active = ActiveWindow::kSecondary;
   } else {
@@ -590,8 +611,45 @@ void TRmainForm::InactivityTimerTimer() {
     case InactivityStep::kResetRegistration:
       idle_monitor_->Restart();
       emit registrationResetDue();
+      if (companions_.registration) {
+        companions_.registration->reset_flag = false;
+        DBRegistrToolButton->click();
+      }
       break;
   }
+}
+
+// Start step: the reader registers; the program ends when nobody does.
+bool TRmainForm::RegisterReaderAtStart() {
+  return companions_.registration && companions_.registration->LogInReader();
+}
+
+// The registration command: another reader may log in during the run.
+void TRmainForm::DBRegistrToolButtonClick() {
+  ReaderLogIn* registration = companions_.registration;
+  if (!registration || workstation_.Busy()) return;
+  const std::string previous = workstation_.reader().identifier;
+  if (registration->LogInReader()) {
+    if (workstation_.reader().identifier != previous) BeginNewVisit();
+    return;
+  }
+  // The window was closed: by the inactivity reset, when the reader of the
+  // visit stays only while still passing the check, or by the end of the program.
+  if (!logged_out_ && !registration->CheckCurrentReader()) EndProgram();
+}
+
+// A new reader: the last reader's query and selections go, the default
+// database opens again on the default page.
+void TRmainForm::BeginNewVisit() {
+  TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
+  if (qualifiers->isEnabled() && qualifiers->count() > 0) qualifiers->setCurrentIndex(0);
+  panels_.TermGrid->clearContents();
+  QueryComboBox->clear();
+  emit readerChanged();
+  const int first = static_cast<int>(DefaultDatabaseIndex(databases_, settings_.default_database));
+  DBOpenComboBox->setCurrentIndex(first);
+  OpenDatabase(first);
+  panels_.DisplayPageControl->setCurrentIndex(0);
 }
 
 bool TRmainForm::FocusTo(FocusShortcut action) {

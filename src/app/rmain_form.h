@@ -23,6 +23,7 @@
 #include "app/main_window_layout.h"
 #include "app/qt_main_panels.h"
 #include "app/query_history.h"
+#include "app/reader_log_in.h"
 #include "app/search_operation.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
@@ -33,6 +34,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace talum {
 
@@ -56,6 +58,7 @@ class TRmainForm : public QMainWindow {
     TConnectForm* connect = nullptr;
     TWaitForm* wait = nullptr;
     TUnicodeForm* unicode = nullptr;
+    ReaderLogIn* registration = nullptr;  // the reader registration window
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
@@ -86,6 +89,7 @@ class TRmainForm : public QMainWindow {
   QAction* menuItem(const std::string& name) const;
   QToolBar* toolBar(ToolBarId bar) const { return tool_bars_.at(bar); }
   QMenu* toolBarMenu() const { return tool_bar_menu_; }
+  QToolButton* registrationButton() const { return DBRegistrToolButton; }
 
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);
@@ -102,6 +106,9 @@ class TRmainForm : public QMainWindow {
   void registrationResetDue();
   // The window has closed (after unregistering): the program ends.
   void closed();
+  // Another reader has logged in: the visit starts over (the query history and
+  // the search windows forget the last reader's work).
+  void readerChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -123,6 +130,9 @@ class TRmainForm : public QMainWindow {
   void ToolBarsMainMenuItemClick();
   void HelpContentsMainMenuItemClick();
   void InactivityTimerTimer();
+  bool RegisterReaderAtStart();
+  void DBRegistrToolButtonClick();
+  void BeginNewVisit();
   bool DispatchShortcut(const QKeyEvent* key);
   bool FocusTo(FocusShortcut action);
   // A link of the full display names a database (empty: the current one).
@@ -154,6 +164,8 @@ class TRmainForm : public QMainWindow {
   QueryPanel* query_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
+  QToolButton* DBRegistrToolButton;
+  QAction* registration_tool_item_;  // the button's place in its bar
   TSelectorComboBox* DictionComboBox;
   TSelectorComboBox* QueryComboBox;
   TSelectorComboBox* FormatComboBox;

@@ -1,5 +1,6 @@
 #include "app/workstation.h"
 
+#include "app/format_settings.h"
 #include "net/protocol.h"
 
 namespace talum {
@@ -27,8 +28,20 @@ Workstation::Workstation(StartupFiles files, Prompt& prompt, TransportTimeouts t
       prompt_(prompt),
       blocking_(timeouts),
       engine_(blocking_, prompt_),
-      resources_(engine_, prompt_) {
+      resources_(engine_, prompt_),
+      format_host_(engine_, resources_),
+      formats_(format_host_),
+      external_(std::make_unique<Zududa>()) {
   engine_.SetGateway(files_.config.web_server, files_.config.web_cgi);
+  formats_.SetExternalFunctions(external_.get());
+}
+
+void Workstation::HandProfileToFormats(std::string_view work_folder) {
+  formats_.SetFormatTables({}, nullptr);
+  auto functions =
+      std::make_unique<Zududa>(FormatSettingsOf(profile_, files_.config, files_.working_directory, work_folder));
+  formats_.SetExternalFunctions(functions.get());
+  external_ = std::move(functions);
 }
 
 bool Workstation::Busy() const { return engine_.BusyState() == kBusy; }

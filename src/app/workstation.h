@@ -1,9 +1,9 @@
 #pragma once
 // Everything the workstation's windows share for the whole run: what start-up
 // reads before any window exists (working directory, local configuration,
-// message catalogue, fonts), the workstation profile the log-in fills, and the
-// server link (exchange engine, server files). Windows hold a reference to it;
-// it knows no window.
+// message catalogue, fonts), the workstation profile the log-in fills, the
+// server link (exchange engine, server files) and the record format engine.
+// Windows hold a reference to it; it knows no window.
 
 #include <memory>
 #include <string>
@@ -14,9 +14,13 @@
 #include "app/ini_store.h"
 #include "app/local_config.h"
 #include "app/message_catalogue.h"
+#include "app/reader_state.h"
+#include "format/format_engine.h"
+#include "format/zududa.h"
 #include "net/blocking_transport.h"
 #include "net/exchange_engine.h"
 #include "net/prompt.h"
+#include "net/server_format_host.h"
 #include "net/server_resources.h"
 
 namespace talum {
@@ -55,6 +59,20 @@ class Workstation {
   const IniStore& profile() const { return profile_; }
   void SetProfile(IniStore profile) { profile_ = std::move(profile); }
 
+  // The reader of the visit (set by the reader registration).
+  ReaderState& reader() { return reader_; }
+  const ReaderState& reader() const { return reader_; }
+
+  // The record format engine: format files come from the server (cached for
+  // the run), and a format the client cannot run goes there. Until the profile
+  // is handed to it, its external functions read no configuration, have no work
+  // folder and start no programs.
+  FormatEngine& formats() { return formats_; }
+  // The start sequence hands it the profile (key I of the external functions
+  // reads it), the work folder (normalised Workdir) and what the local
+  // configuration allows formats to run; the character tables are the defaults.
+  void HandProfileToFormats(std::string_view work_folder);
+
   // True while a command is in progress: window handlers that would start an
   // exchange return at once.
   bool Busy() const;
@@ -66,6 +84,10 @@ class Workstation {
   ExchangeEngine engine_;
   ServerResources resources_;
   IniStore profile_;
+  ReaderState reader_;
+  ServerFormatHost format_host_;
+  FormatEngine formats_;
+  std::unique_ptr<Zududa> external_;
 };
 
 }  // namespace talum

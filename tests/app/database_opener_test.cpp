@@ -6,6 +6,7 @@
 
 #include "app/start_resources.h"
 #include "net/protocol.h"
+#include "records/code_page.h"
 #include "script_server.h"
 #include "server_files.h"
 
@@ -34,9 +35,11 @@ class DatabaseOpenerTest : public ::testing::Test {
         "[Search]\nItemNumb=1\nItemName0=Profile kind\nDebilPrefix=PS=\n[Navigator]\nFULLTEXTMAXRESULT=50\n"));
   }
 
-  // Answers O with `next_mfn`, then L with the files.
+  // Answers O with `next_mfn`, then L with the files, then L for the format
+  // of the blank record from the same files.
   void ServeDatabase(const std::string& next_mfn, std::map<std::string, std::string> files) {
     server_.Add(testing::AnswerLines({next_mfn}));
+    server_.Add(testing::ServeFiles(files));
     server_.Add(testing::ServeFiles(std::move(files)));
   }
 
@@ -123,7 +126,23 @@ TEST_F(DatabaseOpenerTest, UnknownDatabaseCountsZeroAndBusyDoesNothing) {
 
   workstation_.engine().SetBusyState(kBusy);
   EXPECT_FALSE(opener_.Open({"CAT", "", false}));
-  EXPECT_EQ(server_.Requests().size(), 2u);
+  EXPECT_EQ(server_.Requests().size(), 3u) << "O, the files, the format named after the database";
+}
+
+// The blank record (field 1 a blank) goes through the per-record choice: a
+// table whose patterns need a value fetches nothing, a catch-all pattern
+// fetches its format, and without a table the database's own format is fetched.
+TEST_F(DatabaseOpenerTest, BlankRecordFetchesTheFormatThePerRecordChoiceGivesIt) {
+  ServeDatabase("9", {{"10.CAT.PFT.OPT", "920\n5\nPAZK+ FULLH\n+++++ FULLR\n*****\n"},
+                      {"10.CAT.FULLR.PFT", "'x'"}});
+  ServeDatabase("9", {});
+  ASSERT_TRUE(opener_.Open({"CAT", "", false}));
+  ASSERT_TRUE(opener_.Open({"TEZ", "", false}));
+  const auto requests = server_.Requests();
+  ASSERT_EQ(requests.size(), 6u);
+  EXPECT_EQ(testing::RequestLines(requests[2])[1], "L");
+  EXPECT_EQ(Utf8UpperCase(testing::RequestParameters(requests[2]).at(0)), "10.CAT.FULLR.PFT");
+  EXPECT_EQ(Utf8UpperCase(testing::RequestParameters(requests[5]).at(0)), "10.TEZ.TEZ.PFT");
 }
 
 TEST_F(DatabaseOpenerTest, FileNamesFollowTheProfile) {

@@ -84,6 +84,7 @@ class MainWindowTest : public ::testing::Test {
     std::string why;
     if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
     talumd_ = std::make_unique<testing::TalumdProcess>();
+    talumd_->UseUniversalReader();
     ASSERT_TRUE(work_.isValid());
   }
 

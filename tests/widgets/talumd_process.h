@@ -25,6 +25,9 @@ class TalumdProcess {
   void AppendToFile(const std::string& relative, const std::string& utf8_text);
   // Replaces the first `from` in the file (ASCII texts).
   void ReplaceInFile(const std::string& relative, const std::string& from, const std::string& to);
+  // The demo profile asks a reader to register at start; tests of windows
+  // that have no registration window turn that off (UniversalReader=1).
+  void UseUniversalReader() { ReplaceInFile("server/profiles/R.ini", "UniversalReader=0", "UniversalReader=1"); }
 
   // Starts the server; true when it listens.
   bool Start();

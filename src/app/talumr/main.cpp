@@ -2,6 +2,7 @@
 // file from the working directory, creates its windows and lets the main
 // window's start sequence log in and open the first database.
 #include <QApplication>
+#include <QTimer>
 
 #include <cstring>
 #include <iostream>
@@ -12,10 +13,12 @@
 #include "app/label_form.h"
 #include "app/local_config.h"
 #include "app/qt_message_prompt.h"
+#include "app/qt_termination_signals.h"
 #include "app/qt_window_passes.h"
 #include "app/rmain_form.h"
 #include "app/wait_form.h"
 #include "app/workstation.h"
+#include "reader/registr_form.h"
 #include "widgets/unicode_form.h"
 
 namespace {
@@ -24,7 +27,9 @@ constexpr const char* kUsage =
     "usage: talumr [CONFIG]\n"
     "The reader's workstation of the Talum library system.\n"
     "Reads CONFIG (default ctalumr.ini) and the message file it names from the\n"
-    "working directory, then logs in to the server the file names.\n";
+    "working directory, then logs in to the server the file names.\n"
+    "SIGTERM, SIGINT and SIGHUP close it as its window's close does: it\n"
+    "unregisters and clears its work folder.\n";
 
 }  // namespace
 
@@ -59,8 +64,9 @@ int main(int argc, char** argv) {
   talum::TUnicodeForm unicode;
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
+  talum::TRegistrForm registration(workstation);
   talum::TWaitForm wait(workstation.engine());
-  main_window.SetCompanions({&splash, &connect, &wait, &unicode});
+  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.
@@ -68,5 +74,25 @@ int main(int argc, char** argv) {
                    &talum::TRmainForm::EndProgram, Qt::QueuedConnection);
   QObject::connect(&main_window, &talum::TRmainForm::closed, &application, &QApplication::quit,
                    Qt::QueuedConnection);
+
+  // A termination signal closes the program as its window would, once no
+  // exchange is running; then a modal window in front is closed, so that the
+  // code waiting for it finds the program ended.
+  talum::TerminationSignals signals_received;
+  QTimer while_busy;
+  while_busy.setSingleShot(true);
+  while_busy.setInterval(100);
+  auto end_program = [&] {
+    if (workstation.Busy()) {
+      while_busy.start();
+      return;
+    }
+    main_window.EndProgram();
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+      if (!modal->close()) break;
+    }
+  };
+  QObject::connect(&while_busy, &QTimer::timeout, &main_window, end_program);
+  QObject::connect(&signals_received, &talum::TerminationSignals::received, &main_window, end_program);
   return application.exec();
 }
