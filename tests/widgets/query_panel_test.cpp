@@ -38,6 +38,7 @@ class QueryPanelTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
+    talumd_.UseUniversalReader();
     ASSERT_TRUE(talumd_.Start());
     workstation_ = std::make_unique<Workstation>(
         testing::TestStartupFiles(talumd_.Port(), "reader", "reader", work_.path().toStdString() + "/"),
