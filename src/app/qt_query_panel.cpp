@@ -481,14 +481,14 @@ void QueryPanel::HideHint() { HintMemo->hide(); }
 
 // Keys of the term grid (and of its editor): Enter moves to the next row, F6
 // and F7 convert the cell, the first typed key shows the kind's hint.
-bool QueryPanel::TermGridKey(QKeyEvent* key, bool in_editor) {
+bool QueryPanel::TermGridKey(QKeyEvent* key, QLineEdit* editor) {
   QTableWidget* grid = widgets_.terms;
   const int row = grid->currentRow();
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // From the editor the key comes on to the grid, whose row change commits the term.
-      if (in_editor) return false;
+      if (editor) return false;
       if (row + 1 < grid->rowCount()) grid->setCurrentCell(row + 1, 0);
       return true;
     case Qt::Key_Escape:
@@ -500,12 +500,12 @@ bool QueryPanel::TermGridKey(QKeyEvent* key, bool in_editor) {
     case Qt::Key_F6:
     case Qt::Key_F7: {
       if (row < 0 || kind_ < 0) return true;
-      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-      const QString text = in_editor && editor ? editor->text() : grid->item(row, 0) ? grid->item(row, 0)->text() : "";
+      const QTableWidgetItem* item = grid->item(row, 0);
+      const std::string text = (editor ? editor->text() : item ? item->text() : QString()).toStdString();
       const bool english = QGuiApplication::inputMethod()->locale().language() == QLocale::English;
-      const std::string converted = key->key() == Qt::Key_F6 ? SwitchLayoutText(text.toStdString(), english)
-                                                             : InvertCase(text.toStdString());
-      if (in_editor && editor) {
+      const std::string converted =
+          key->key() == Qt::Key_F6 ? SwitchLayoutText(text, english) : InvertCase(text);
+      if (editor) {
         editor->setText(Text(converted));
       } else {
         SetRow(row, converted, CurrentPrefix(), CurrentQualifier());
@@ -545,8 +545,9 @@ bool QueryPanel::DropTerm(QDropEvent* drop, QWidget* target) {
   return true;
 }
 
-bool QueryPanel::EditorEvent(QObject*, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) return TermGridKey(static_cast<QKeyEvent*>(event), true);
+bool QueryPanel::EditorEvent(QObject* editor, QEvent* event) {
+  if (event->type() == QEvent::KeyPress)
+    return TermGridKey(static_cast<QKeyEvent*>(event), qobject_cast<QLineEdit*>(editor));
   if (event->type() == QEvent::FocusOut) LeavingTerms();
   return false;
 }
@@ -574,7 +575,7 @@ bool QueryPanel::eventFilter(QObject* watched, QEvent* event) {
       }
       if (watched == terms) {
         if (kind_ < 0 && !key->text().isEmpty()) return true;  // no kind: typing is ignored
-        return TermGridKey(key, false);
+        return TermGridKey(key, nullptr);
       }
       break;
     }

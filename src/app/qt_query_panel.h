@@ -29,6 +29,7 @@ class QDropEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -131,7 +132,8 @@ class QueryPanel : public QObject {
   void ShowHint(const std::vector<std::string>& lines, QPoint corner, bool lower_right);
   void HideHint();
   void TermTyped(int row);
-  bool TermGridKey(QKeyEvent* key, bool in_editor);
+  // `editor`: the key was pressed in the cell editor; null for the grid itself.
+  bool TermGridKey(QKeyEvent* key, QLineEdit* editor);
   bool EditorEvent(QObject* editor, QEvent* event);
   void LeavingTerms();
   bool DropTerm(QDropEvent* drop, QWidget* target);

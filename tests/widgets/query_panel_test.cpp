@@ -364,6 +364,14 @@ TEST_F(QueryPanelTest, TypingHintQualifiersAndDeletingTerms) {
   EXPECT_TRUE(panel_->resultText().isEmpty());
   QTest::mouseClick(Button("ClearTermBitBtn"), Qt::LeftButton);
   EXPECT_TRUE(TermTexts().empty());
+
+  // F6 reads the cell in the other keyboard layout, F7 inverts its letter case.
+  panel_->TakeTerm("ghbdtn");
+  Terms()->setCurrentCell(0, 0);
+  QTest::keyClick(Terms(), Qt::Key_F6);
+  EXPECT_EQ(TermTexts(), std::vector<std::string>{"привет"});
+  QTest::keyClick(Terms(), Qt::Key_F7);
+  EXPECT_EQ(TermTexts(), std::vector<std::string>{"ПРИВЕТ"});
   EXPECT_EQ(panel_->Terms()[3].prefix, "K=");
   EXPECT_EQ(panel_->Terms()[3].qualifier, 1);
 }
