@@ -32,7 +32,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTableWidget;
 class QToolButton;
 class QWidget;
