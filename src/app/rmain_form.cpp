@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "app/qt_diction_panel.h"
 #include "app/qt_display_panel.h"
 #include "app/qt_idle_monitor.h"
+#include "app/qt_query_panel.h"
 #include "app/qt_status_clock_panel.h"
 #include "app/qt_window_passes.h"
 #include "app/wait_form.h"
@@ -62,13 +64,27 @@ QString ShortcutText(Shortcut shortcut) {
 }  // namespace
 
 TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
-    : QMainWindow(parent), workstation_(workstation), term_source_(workstation.engine()), opener_(workstation) {
+    : QMainWindow(parent), workstation_(workstation), term_source_(workstation.engine()), opener_(workstation),
+      search_operation_(workstation.engine(), workstation.resources(), query_history_) {
   setObjectName("RmainForm");
   const FontSettings& fonts = workstation_.files().fonts;
   BuildMenu();
   BuildToolBars();
   panels_ = BuildMainPanels(this, workstation_.catalogue(), fonts, Read(workstation_.profile(), profile::kMaxTerms));
   setCentralWidget(panels_.MainSplitter);
+  QueryPanel::Hooks query_hooks;
+  query_hooks.dictionary_term = [this]() -> std::optional<std::string> {
+    if (!diction_panel_) return std::nullopt;
+    const DictionTerm* term = diction_panel_->context().Row(diction_panel_->context().selectedRow());
+    return term ? std::optional<std::string>(term->term) : std::nullopt;
+  };
+  query_hooks.portion_size = [this] { return BriefPortionSize(); };
+  query_hooks.open_database = [this](const std::string& name) { return OpenLinkDatabase(name); };
+  query_hooks.choose_format = [this](const std::string& name) { ChooseFormat(name); };
+  query_panel_ = new QueryPanel(workstation_, query_history_, search_operation_,
+                                {panels_.QueryArea, panels_.TermGrid, panels_.CvalifComboBox, panels_.RunQueryBitBtn,
+                                 QueryComboBox, panels_.DictionStringGrid, panels_.BriefGrid},
+                                std::move(query_hooks), this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
@@ -111,7 +127,10 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   StartTimer.start();
 }
 
-TRmainForm::~TRmainForm() { qApp->removeEventFilter(this); }
+TRmainForm::~TRmainForm() {
+  qApp->removeEventFilter(this);
+  delete query_panel_;  // its event filters watch the panels, which go next
+}
 
 QAction* TRmainForm::menuItem(const std::string& name) const {
   const auto found = menu_items_.find(name);
@@ -374,6 +393,10 @@ void TRmainForm::ApplyProfile() {
     companions_.wait->SetKeepAliveMinutes(settings_.keep_alive_minutes);
   }
   panels_.TermGrid->setRowCount(std::max(0, Read(profile, profile::kMaxTerms) - 1));
+  search_operation_.SetBriefFormat(Read(profile, profile::kBriefPft));
+  // Fixed once, while the brief grid still has its designed six record rows.
+  search_operation_.SetSortLimit(6 * std::max(1, Read(profile, profile::kMaxBriefPortion)));
+  query_panel_->SetSearchHint(Read(profile, profile::kSearchHint));
   closing_allowed_ = settings_.closeable;
   menuItem("ExitMainMenuItem")->setEnabled(settings_.closeable);
   if (!settings_.minimizeable) {
@@ -411,6 +434,7 @@ void TRmainForm::OpenDatabase(int index) {
 }
 
 void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
+  query_panel_->SetDatabase(opened.name, opener_.Search());
   if (opened.search_settings_read) FillSearchKinds();
   if (DictionComboBox->count() > 0) DictionComboBox->setCurrentIndex(0);
 
@@ -433,11 +457,10 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   sort->setCurrentIndex(std::max(0, sort->findText(shown_sort)));
 
   menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
-  // The query history of the visit is not kept yet: the query selector starts empty.
-  QueryComboBox->clear();
 
   status_panels_[0]->setText(Text(opened.status_text));
   setWindowIconText(Text(opened.title));
+  query_panel_->RebuildQuerySelector();
 }
 
 void TRmainForm::FillSearchKinds() {
@@ -468,6 +491,7 @@ void TRmainForm::DictionComboBoxChange(int index) {
   const SearchSettings& search = opener_.Search();
   if (index < 0 || static_cast<size_t>(index) >= search.kinds.size()) {
     diction_panel_->Clear();
+    query_panel_->SetKind(-1);
     return;
   }
   const SearchKind& kind = search.kinds[static_cast<size_t>(index)];
@@ -475,6 +499,7 @@ void TRmainForm::DictionComboBoxChange(int index) {
   const bool qualified = kind.prefix == search.qualifier_prefix && qualifiers->count() > 0;
   qualifiers->setEnabled(qualified);
   qualifiers->setCurrentIndex(qualified ? 0 : -1);
+  query_panel_->SetKind(index);
   // The rubricator kind has a panel of its own, not built yet: its dictionary stays empty.
   if (kind.dictionary_type == 2) {
     diction_panel_->Clear();
@@ -488,6 +513,41 @@ void TRmainForm::DictionComboBoxChange(int index) {
     for (const TaggedLine& line : lines) explanations.push_back(AnsiToUtf8(line.text));  // menus are ANSI
   }
   diction_panel_->ShowKind(opened_->name, kind.prefix, kind.dictionary_type, std::move(explanations));
+}
+
+bool TRmainForm::OpenLinkDatabase(const std::string& name) {
+  if (name.empty()) return true;
+  const std::string upper = Utf8UpperCase(name);
+  for (size_t i = 0; i < databases_.size(); ++i) {
+    if (databases_[i].name != upper) continue;
+    if (!opened_ || opened_->name != upper) {
+      DBOpenComboBox->setCurrentIndex(static_cast<int>(i));
+      OpenDatabase(static_cast<int>(i));
+    }
+    return true;
+  }
+  workstation_.prompt().Tell(workstation_.Message(msg::kAttention), "Unknown database - " + name,
+                             PromptIcon::kExclamation);
+  return false;
+}
+
+// The format selector's item whose name (its text up to the first blank) is `name`.
+void TRmainForm::ChooseFormat(const std::string& name) {
+  const QString wanted = Text(Utf8UpperCase(name));
+  for (int i = 0; i < FormatComboBox->count(); ++i) {
+    if (FormatComboBox->itemText(i).section(' ', 0, 0).toUpper() != wanted) continue;
+    FormatComboBox->setCurrentIndex(i);
+    emit FormatComboBox->chosen(i);
+    return;
+  }
+}
+
+// A search asks for (visible brief rows) x MaxBriefPortion records.
+int TRmainForm::BriefPortionSize() const {
+  const QTableWidget* brief = panels_.BriefGrid;
+  const int row_height = std::max(1, brief->verticalHeader()->defaultSectionSize());
+  const int rows = std::max(1, brief->viewport()->height() / row_height);
+  return rows * std::max(1, Read(workstation_.profile(), profile::kMaxBriefPortion));
 }
 
 void TRmainForm::DBOpenMainMenuItemClick() {

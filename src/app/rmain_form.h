@@ -22,7 +22,9 @@
 #include "app/diction_context.h"
 #include "app/main_window_layout.h"
 #include "app/qt_main_panels.h"
+#include "app/query_history.h"
 #include "app/reader_log_in.h"
+#include "app/search_operation.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
@@ -39,6 +41,7 @@ namespace talum {
 class DictionPanel;
 class DisplayPanel;
 class IdleMonitor;
+class QueryPanel;
 class StatusClockPanel;
 class TConnectForm;
 class TLabelForm;
@@ -81,6 +84,9 @@ class TRmainForm : public QMainWindow {
   const DictionPanel* dictionPanel() const { return diction_panel_; }
   // The full record display.
   DisplayPanel* displayPanel() const { return display_panel_; }
+  QueryPanel* queryPanel() const { return query_panel_; }
+  QueryHistory& queryHistory() { return query_history_; }
+  SearchOperation& searchOperation() { return search_operation_; }
   QLabel* statusPanel(int index) const { return status_panels_[index]; }
   StatusClockPanel* clockPanel() const { return clock_panel_; }
   QAction* menuItem(const std::string& name) const;
@@ -132,6 +138,10 @@ class TRmainForm : public QMainWindow {
   void BeginNewVisit();
   bool DispatchShortcut(const QKeyEvent* key);
   bool FocusTo(FocusShortcut action);
+  // A link of the full display names a database (empty: the current one).
+  bool OpenLinkDatabase(const std::string& name);
+  void ChooseFormat(const std::string& name);
+  int BriefPortionSize() const;
 
   Workstation& workstation_;
   Companions companions_;
@@ -153,6 +163,9 @@ class TRmainForm : public QMainWindow {
   MainPanels panels_;
   DictionPanel* diction_panel_ = nullptr;
   DisplayPanel* display_panel_ = nullptr;
+  QueryHistory query_history_;
+  SearchOperation search_operation_;
+  QueryPanel* query_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   QToolButton* DBRegistrToolButton;

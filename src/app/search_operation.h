@@ -10,10 +10,18 @@
 
 #include "app/query_history.h"
 #include "app/result_cache.h"
+#include "records/answer_list.h"
 
 namespace talum {
 
 class ExchangeEngine;
+
+// The answer of a search (return code, hit count, then one line per record:
+// the compact record, "&&&&&" and the brief text) split into `portion`, the
+// lines sorted case-insensitively by their brief text when `sorted`. A line
+// without "&&&&&" gives an empty record and keeps its whole text. The
+// answer's lines are moved out.
+void SplitSearchAnswer(AnswerList& answer, bool sorted, SearchPortion& portion);
 class ServerResources;
 
 class SearchOperation {
@@ -40,6 +48,10 @@ class SearchOperation {
   bool SortDropped() const { return sort_dropped_; }
 
  private:
+  // "mpl,&ZUDUDA('+0')'&&&&&'" and the format file `name` + ".PFT" of the
+  // database, comments cut and lines joined.
+  std::string ResultFormat(const std::string& name);
+
   ExchangeEngine& engine_;
   ServerResources& resources_;
   const QueryHistory& history_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "records/code_page.h"
+
 // The word lists, kept in src/records/data/ as UTF-8 text, one word a line, and
 // compiled in by the build.
 namespace talum::deflexion_words {
@@ -157,6 +159,13 @@ int DeflexCount(std::string_view ansi_word) {
     if (InGroup(rules.one, last) && !(last == rules.short_i && IsExceptionWord(w))) return n + 1;
   }
   return n;
+}
+
+std::string RemoveEnding(std::string_view utf8_word) {
+  const std::string ansi = Utf8ToAnsi(utf8_word);
+  const int cut = DeflexCount(ansi);
+  if (cut == 0) return std::string(utf8_word);
+  return AnsiToUtf8(std::string_view(ansi).substr(0, ansi.size() - cut));
 }
 
 }  // namespace talum

@@ -6,6 +6,7 @@
 // The rules work on one word in Windows-1251: the capitals "А" to "Я" are bytes
 // 192 to 223, the small letters 224 to 255.
 
+#include <string>
 #include <string_view>
 
 namespace talum {
@@ -15,6 +16,10 @@ namespace talum {
 // letters, or holding anything but Russian letters and "-" (digits, Latin
 // letters, "Ё"), is never cut. A final "СЯ" counts towards the result.
 int DeflexCount(std::string_view ansi_word);
+// The UTF-8 word without the ending DeflexCount finds in its single-byte form.
+// A word that keeps its letters keeps its UTF-8 bytes too: characters the code
+// page lacks would come back as '?'.
+std::string RemoveEnding(std::string_view utf8_word);
 
 // Table look-ups behind DeflexCount, on upper-case Windows-1251 text.
 // True when the word is one of the exception words, whose final letters belong to

@@ -15,15 +15,6 @@ bool IsDefaultLetter(unsigned char b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 128;
 }
 
-// Cuts the ending in the single-byte form. A word that keeps its letters keeps its
-// UTF-8 bytes too: characters the code page lacks would come back as '?'.
-std::string Deflect(std::string_view word) {
-  const std::string ansi = Utf8ToAnsi(word);
-  const int cut = DeflexCount(ansi);
-  if (cut == 0) return std::string(word);
-  return AnsiToUtf8(std::string_view(ansi).substr(0, ansi.size() - cut));
-}
-
 }  // namespace
 
 AnswerList SplitWords(std::string_view text, std::span<const std::string> stop_words, bool deflect,
@@ -48,7 +39,7 @@ AnswerList SplitWords(std::string_view text, std::span<const std::string> stop_w
     in_word = false;
     ++number;
     const std::string_view word = text.substr(start, i - start);
-    std::string kept = deflect && word.size() >= kMinDeflectBytes ? Deflect(word) : std::string(word);
+    std::string kept = deflect && word.size() >= kMinDeflectBytes ? RemoveEnding(word) : std::string(word);
     if (!stops.empty() && (is_stop(word) || (kept.size() != word.size() && is_stop(kept)))) continue;
     words.push_back({std::move(kept), number});
   }

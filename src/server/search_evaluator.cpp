@@ -123,6 +123,11 @@ class Evaluator {
       const int code = node.truncated ? source_.PrefixPostings(node.term, out, room)
                                       : source_.Postings(node.term, out, room);
       read_ += out.size();
+      if (!node.tags.empty()) {
+        std::erase_if(out, [&node](const Posting& p) {
+          return std::find(node.tags.begin(), node.tags.end(), p.tag) == node.tags.end();
+        });
+      }
       return code;
     }
     Postings left, right;

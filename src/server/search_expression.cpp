@@ -44,26 +44,59 @@ class Scanner {
         }
         term_ = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
-        return Token::kTerm;
+        return ReadTags() ? Token::kTerm : Token::kError;
       }
       default: {
         const size_t start = pos_;
         while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) &&
-               std::string_view("+*^()\"").find(text_[pos_]) == std::string_view::npos) {
+               std::string_view("+*^()\"").find(text_[pos_]) == std::string_view::npos &&
+               text_.substr(pos_, 2) != "/(") {
           ++pos_;
         }
         term_ = text_.substr(start, pos_ - start);
-        return Token::kTerm;
+        return ReadTags() ? Token::kTerm : Token::kError;
       }
     }
   }
   std::string_view term() const { return term_; }
+  const std::vector<int32_t>& tags() const { return tags_; }
   const std::string& error() const { return error_; }
 
  private:
+  // The field qualifier right after a term: "/(" tag { "," tag } ")".
+  bool ReadTags() {
+    tags_.clear();
+    if (text_.substr(pos_, 2) != "/(") return true;
+    const size_t close = text_.find(')', pos_ + 2);
+    if (close == std::string_view::npos) {
+      error_ = "a field qualifier is not closed";
+      return false;
+    }
+    std::string_view list = text_.substr(pos_ + 2, close - pos_ - 2);
+    pos_ = close + 1;
+    while (true) {
+      const size_t comma = list.find(',');
+      const std::string_view item = list.substr(0, comma);
+      int32_t tag = 0;
+      bool digits = !item.empty() && item.size() <= 9;
+      for (const char c : item) {
+        digits = digits && c >= '0' && c <= '9';
+        tag = tag * 10 + (c - '0');
+      }
+      if (!digits || tags_.size() >= kMaxTermTags) {
+        error_ = "a field qualifier holds something other than field tags";
+        return false;
+      }
+      tags_.push_back(tag);
+      if (comma == std::string_view::npos) return true;
+      list.remove_prefix(comma + 1);
+    }
+  }
+
   std::string_view text_;
   size_t pos_ = 0;
   std::string_view term_;
+  std::vector<int32_t> tags_;
   std::string error_;
 };
 
@@ -136,6 +169,7 @@ class Parser {
         text.remove_suffix(1);
       }
       node.term = Utf8UpperCase(text);
+      node.tags = scanner_.tags();
       out_.nodes.push_back(std::move(node));
       Advance();
       return static_cast<int>(out_.nodes.size()) - 1;

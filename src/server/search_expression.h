@@ -1,7 +1,9 @@
 #pragma once
 // The search language: terms in double quotes ("K=WORD", "$" at the end truncates),
 // "+" or, "*" and, "^" and not, "(F)" same field occurrence, "(G)" same field,
-// " . " the next word in the same occurrence, parentheses.
+// " . " the next word in the same occurrence, parentheses. A term may be followed
+// by "/(" and a comma-separated list of field tags ")": it is then found only in
+// those fields ("K=WAR"/(200) finds the word in titles only).
 //
 // Precedence, tightest first: (F) (G) . ; then * ^ ; then +. Operators of one
 // level group from the left. Terms are compared upper-cased.
@@ -18,6 +20,7 @@ namespace talum {
 constexpr int kCodeBadExpression = -4;
 constexpr size_t kMaxExpressionBytes = 64 * 1024;
 constexpr int kMaxExpressionDepth = 64;       // nested parentheses
+constexpr size_t kMaxTermTags = 32;           // tags of one field qualifier
 constexpr size_t kMaxExpressionTerms = 2048;
 constexpr size_t kMaxSearchPostings = 8 * 1024 * 1024;
 
@@ -26,6 +29,7 @@ struct SearchNode {
   Kind kind = Kind::kTerm;
   std::string term;        // kTerm: upper-cased, without "$"
   bool truncated = false;  // kTerm: "$" at the end
+  std::vector<int32_t> tags;  // kTerm: the fields it is looked for in; empty for all
   int left = -1;           // operators: node indexes of the operands
   int right = -1;
 };

@@ -226,6 +226,13 @@ TEST_F(StoreTest, SearchLanguage) {
       {"\"K=WAR\" (G) \"K=PEACE\"", {1}},
       {"\"T=PEACE TREATY\"", {2}},
       {"\"T=$\"", {1, 2, 3, 4}},
+      // Field qualifiers: the word only in the fields named.
+      {"\"K=HISTORY\"/(610)", {1, 3}},
+      {"\"K=HISTORY\"/(200)", {}},
+      {"\"K=PEACE\"/(200)", {1, 2}},
+      {"\"K=WAR$\"/(610,200)", {1, 3}},
+      {"\"K=PEACE\"/(200) * \"K=HISTORY\"/(610)", {1}},
+      {"K=HISTORY/(610) + \"K=NONE\"/(200)", {1, 3, 4}},
   };
   for (const auto& c : cases) EXPECT_EQ(Search(c.expression), c.mfns) << c.expression;
 }
@@ -237,7 +244,9 @@ TEST_F(StoreTest, MalformedExpressionsGiveNegativeCode) {
   for (const std::string& bad :
        {std::string(""), std::string("\"K=WAR"), std::string("\"K=WAR\" +"),
         std::string("* \"K=WAR\""), std::string("(\"K=WAR\""), std::string("\"K=WAR\")"),
-        std::string("\"K=WAR\" \"K=PEACE\""), std::string("()"), std::string("(F)"), deep}) {
+        std::string("\"K=WAR\" \"K=PEACE\""), std::string("()"), std::string("(F)"),
+        std::string("\"K=WAR\"/(200"), std::string("\"K=WAR\"/()"), std::string("\"K=WAR\"/(2x0)"),
+        std::string("\"K=WAR\"/(200,)"), deep}) {
     Search(bad, kCodeBadExpression);
   }
 }
