@@ -42,6 +42,8 @@ class QueryHistory {
   std::string ExpandReferences(std::string_view expression) const;
 
  private:
+  void ExpandInto(std::string_view text, std::vector<int>& open, std::string& out) const;
+
   std::array<QueryRow, kRows + 1> rows_{};  // index 0 unused
 };
 

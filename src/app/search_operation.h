@@ -40,6 +40,10 @@ class SearchOperation {
   bool SortDropped() const { return sort_dropped_; }
 
  private:
+  // "mpl,&ZUDUDA('+0')'&&&&&'" and the format file `name` + ".PFT" of the
+  // database, comments cut and lines joined.
+  std::string ResultFormat(const std::string& name);
+
   ExchangeEngine& engine_;
   ServerResources& resources_;
   const QueryHistory& history_;
