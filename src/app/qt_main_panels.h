@@ -11,10 +11,12 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
 class QTextBrowser;
+class QToolButton;
 
 namespace talum {
 
@@ -35,7 +37,11 @@ struct MainPanels {
   QPushButton* RunQueryBitBtn;
   QWidget* BriefPanel;
   TSelectorComboBox* SortComboBox;
-  QTableWidget* BriefGrid;
+  QLineEdit* SortKeyEdit;             // the sort key being typed, hidden otherwise
+  QTableWidget* BriefRecGrid;         // position, mark, brief text
+  QScrollBar* BriefRecScrollBar;
+  QToolButton* BriefPriorButton;      // the scroll bar's ends
+  QToolButton* BriefNextButton;
   QTabWidget* DisplayPageControl;     // full record (page 0), relations (page 1)
   QTextBrowser* FullRecordView;
   QTableWidget* RelationGrid;

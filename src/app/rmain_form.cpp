@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,6 +30,7 @@
 #include "app/label_form.h"
 #include "app/message_numbers.h"
 #include "app/profile_keys.h"
+#include "app/qt_brief_list_panel.h"
 #include "app/qt_diction_panel.h"
 #include "app/qt_idle_monitor.h"
 #include "app/qt_status_clock_panel.h"
@@ -61,7 +63,11 @@ QString ShortcutText(Shortcut shortcut) {
 }  // namespace
 
 TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
-    : QMainWindow(parent), workstation_(workstation), term_source_(workstation.engine()), opener_(workstation) {
+    : QMainWindow(parent),
+      workstation_(workstation),
+      term_source_(workstation.engine()),
+      opener_(workstation),
+      search_operation_(workstation.engine(), workstation.resources(), query_history_) {
   setObjectName("RmainForm");
   const FontSettings& fonts = workstation_.files().fonts;
   BuildMenu();
@@ -69,6 +75,7 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   panels_ = BuildMainPanels(this, workstation_.catalogue(), fonts, Read(workstation_.profile(), profile::kMaxTerms));
   setCentralWidget(panels_.MainSplitter);
   BuildStatusBar();
+  BuildBriefList();
 
   LocaliseWindow(this, workstation_.catalogue());
   setWindowTitle(Text(workstation_.Message(msg::kElectronicCatalogue) + " - " +
@@ -236,6 +243,44 @@ void TRmainForm::BuildStatusBar() {
   statusBar()->addPermanentWidget(clock_panel_);
 }
 
+// The brief list with its navigation commands in the Display menu and on the
+// display tool bar.
+void TRmainForm::BuildBriefList() {
+  BriefListPanel::Actions actions;
+  const std::pair<BriefMove, const char*> moves[] = {
+      {BriefMove::kFirst, "DisplayMoveFirstMainMenuItem"},
+      {BriefMove::kPrevious, "DisplayMovePriorMainMenuItem"},
+      {BriefMove::kNext, "DisplayMoveNextMainMenuItem"},
+      {BriefMove::kLast, "DisplayMoveLastMainMenuItem"},
+      {BriefMove::kFirstMarked, "DisplayMarkFirstMainMenuItem"},
+      {BriefMove::kPreviousMarked, "DisplayMarkPriorMainMenuItem"},
+      {BriefMove::kNextMarked, "DisplayMarkNextMainMenuItem"},
+      {BriefMove::kLastMarked, "DisplayMarkLastMainMenuItem"},
+  };
+  const QStyle::StandardPixmap pictures[] = {
+      QStyle::SP_MediaSkipBackward, QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_MediaSkipForward,
+  };
+  QToolBar* display_bar = toolBar(ToolBarId::kDisplay);
+  for (size_t i = 0; i < std::size(moves); ++i) {
+    QAction* action = menuItem(moves[i].second);
+    action->setIcon(style()->standardIcon(pictures[i % 4]));
+    actions.moves[moves[i].first] = action;
+    if (i == 4) display_bar->addSeparator();
+    display_bar->addAction(action);
+  }
+  actions.unmark_all = menuItem("DisplayUnmarkAllMainMenuItem");
+  actions.unmark_all->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  display_bar->addAction(actions.unmark_all);
+  actions.sort = menuItem("DisplaySortMainMenuItem");
+
+  BriefListPanel::Widgets widgets{panels_.BriefRecGrid, panels_.BriefRecScrollBar, panels_.BriefPriorButton,
+                                  panels_.BriefNextButton, panels_.SortComboBox, panels_.SortKeyEdit,
+                                  QueryComboBox, FormatComboBox, panels_.DisplayPageControl,
+                                  {status_panels_[0], status_panels_[1], status_panels_[2], status_panels_[3]}};
+  brief_panel_ = new BriefListPanel(workstation_, query_history_, search_operation_, opener_.Search(), widgets,
+                                    actions, this);
+}
+
 QMenu* TRmainForm::createPopupMenu() {
   auto* menu = new QMenu(this);
   menu->addActions(tool_bar_menu_->actions());
@@ -346,6 +391,12 @@ void TRmainForm::ApplyProfile() {
     companions_.wait->SetKeepAliveMinutes(settings_.keep_alive_minutes);
   }
   panels_.TermGrid->setRowCount(std::max(0, Read(profile, profile::kMaxTerms) - 1));
+  search_operation_.SetBriefFormat(Read(profile, profile::kBriefPft));
+  BriefListPanel::Settings brief;
+  brief.portion_factor = Read(profile, profile::kMaxBriefPortion);
+  brief.max_marked = Read(profile, profile::kMaxMarked);
+  brief.display_pause_ms = Read(profile, profile::kDisplaySence);
+  brief_panel_->ApplySettings(brief);
   closing_allowed_ = settings_.closeable;
   menuItem("ExitMainMenuItem")->setEnabled(settings_.closeable);
   if (!settings_.minimizeable) {
@@ -376,6 +427,7 @@ void TRmainForm::OpenDatabase(int index) {
   std::optional<OpenedDatabase> opened = opener_.Open(databases_[static_cast<size_t>(index)]);
   if (!opened) return;
   opened_ = std::move(opened);
+  search_operation_.SetDatabase(opened_->name);
   ShowDatabaseOpened(*opened_);
 }
 
@@ -387,17 +439,28 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   for (const NamedItem& format : opened.formats) FormatComboBox->addItem(Text(format.text));
   FormatComboBox->addItem(Text(workstation_.Message(msg::kFormatPerRecord)));
   FormatComboBox->setCurrentIndex(FormatComboBox->count() - 1);
+  brief_panel_->FormatsRebuilt();
 
   TSelectorComboBox* sort = panels_.SortComboBox;
   const QString shown_sort = sort->currentText();
   sort->clear();
   sort->addItem(Text(workstation_.Message(msg::kNoSorting)));
-  for (const SortOrder& order : opened.sort_orders) sort->addItem(Text(order.description));
+  for (const SortOrder& order : opened.sort_orders)
+    sort->addItem(Text(order.description), Text(order.format_name));
   sort->setCurrentIndex(std::max(0, sort->findText(shown_sort)));
 
   menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
-  // The query history of the visit is not kept yet: the query selector starts empty.
+  // The queries of this database, the last one shown.
   QueryComboBox->clear();
+  for (int number = 1; number <= QueryHistory::kRows; ++number) {
+    if (!query_history_.Used(number)) continue;
+    const QueryRow& row = query_history_.Row(number);
+    if (row.database != opened.name) continue;
+    QueryComboBox->addItem(Text(row.description + " - " + (row.hits < 0 ? "" : std::to_string(row.hits))),
+                           number);
+  }
+  QueryComboBox->setCurrentIndex(QueryComboBox->count() - 1);
+  brief_panel_->QueryComboBoxChange();
 
   status_panels_[0]->setText(Text(opened.status_text));
   setWindowIconText(Text(opened.title));
@@ -544,7 +607,7 @@ bool TRmainForm::FocusTo(FocusShortcut action) {
       target = QueryComboBox;
       break;
     case FocusShortcut::kBrief:
-      target = panels_.BriefGrid;
+      target = panels_.BriefRecGrid;
       break;
     case FocusShortcut::kDocument:
       target = panels_.FullRecordView;

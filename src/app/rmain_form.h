@@ -21,7 +21,9 @@
 #include "app/database_opener.h"
 #include "app/diction_context.h"
 #include "app/main_window_layout.h"
+#include "app/query_history.h"
 #include "app/qt_main_panels.h"
+#include "app/search_operation.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
@@ -34,6 +36,7 @@ class QToolBar;
 
 namespace talum {
 
+class BriefListPanel;
 class DictionPanel;
 class IdleMonitor;
 class StatusClockPanel;
@@ -75,6 +78,10 @@ class TRmainForm : public QMainWindow {
   const MainPanels& panels() const { return panels_; }
   // The dictionary page; null until a search kind was first chosen.
   const DictionPanel* dictionPanel() const { return diction_panel_; }
+  // The queries of the visit and the search operation every window runs them through.
+  QueryHistory& queryHistory() { return query_history_; }
+  SearchOperation& searchOperation() { return search_operation_; }
+  BriefListPanel* briefPanel() const { return brief_panel_; }
   QLabel* statusPanel(int index) const { return status_panels_[index]; }
   StatusClockPanel* clockPanel() const { return clock_panel_; }
   QAction* menuItem(const std::string& name) const;
@@ -106,6 +113,7 @@ class TRmainForm : public QMainWindow {
   void BuildMenu();
   void BuildToolBars();
   void BuildStatusBar();
+  void BuildBriefList();
   void StartTimerTimer();
   bool LogInLoop();
   void ApplyProfile();
@@ -124,6 +132,8 @@ class TRmainForm : public QMainWindow {
   Companions companions_;
   EngineTermSource term_source_;
   DatabaseOpener opener_;
+  QueryHistory query_history_;
+  SearchOperation search_operation_;
   StartSettings settings_;
   StartResources start_resources_;
   std::vector<DatabaseEntry> databases_;
@@ -139,6 +149,7 @@ class TRmainForm : public QMainWindow {
 
   MainPanels panels_;
   DictionPanel* diction_panel_ = nullptr;
+  BriefListPanel* brief_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   TSelectorComboBox* DictionComboBox;
