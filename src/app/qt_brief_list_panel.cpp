@@ -152,19 +152,18 @@ void BriefListPanel::ApplySettings(const Settings& settings) {
   settings_ = settings;
   list_.SetPortionFactor(settings.portion_factor);
   list_.marks().SetLimit(settings.max_marked);
-  const int limit = (kDesignedGridRows - 1) * std::max(1, settings.portion_factor);
+  const int limit = (kInitialGridRows - 1) * std::max(1, settings.portion_factor);
   list_.SetSortLimit(limit);
   search_.SetSortLimit(limit);
-  FitRows();
+  list_.SetRowCount(FittedRows());
 }
 
-void BriefListPanel::FitRows() {
-  QTableWidget* grid = widgets_.grid;
+int BriefListPanel::FittedRows() const {
+  const QTableWidget* grid = widgets_.grid;
   const int row_height = std::max(1, grid->verticalHeader()->defaultSectionSize());
-  list_.SetRowCount(std::max(1, grid->viewport()->height() / row_height));
+  return std::max(1, grid->viewport()->height() / row_height);
 }
 
-// Show a query (4.5 step 1).
 void BriefListPanel::QueryComboBoxChange() {
   if (workstation_.Busy()) return;
   DisplayTimer.stop();
@@ -230,11 +229,12 @@ void BriefListPanel::SetSortAllowed(bool allowed) {
                             : std::string());
 }
 
-// Sort order choice (4.5 step 7).
+// A sort order chosen: the result read again in that order.
 void BriefListPanel::SortComboBoxChange(int index) {
-  if (workstation_.Busy() || list_.query() == 0) return;
+  if (workstation_.Busy()) return;
   CloseSortKey();
   search_.SetSortFormat(index > 0 ? widgets_.sort->itemData(index).toString().toStdString() : std::string());
+  if (list_.query() == 0) return;
   const bool other_record = list_.Resort();
   if (search_.SortDropped()) SetSortAllowed(false);
   Refresh();
@@ -259,8 +259,12 @@ void BriefListPanel::Refresh() {
     }
     grid->item(row - 1, 0)->setData(Qt::UserRole, line ? line->mfn : 0);
   }
-  const int largest = std::min(list_.hits(), list_.first() + rows);
-  grid->setColumnWidth(0, std::max(2, Digits(largest)) * workstation_.files().fonts.base_size);
+  // As many units of the base size as the largest position has digits, and
+  // never so narrow that the font cannot show them.
+  const int digits = std::max(2, Digits(std::min(list_.hits(), list_.first() + rows)));
+  constexpr int kCellMargins = 8;
+  grid->setColumnWidth(0, std::max(digits * workstation_.files().fonts.base_size,
+                                   grid->fontMetrics().horizontalAdvance(QString(digits, '0')) + kCellMargins));
   grid->setCurrentCell(list_.selectedRow() - 1, kTextColumn);
 
   QScrollBar* scroll = widgets_.scroll_bar;
@@ -288,7 +292,7 @@ void BriefListPanel::ShowMarkCount() {
       Text(workstation_.Message(msg::kMarked) + " " + std::to_string(list_.marks().Count())));
 }
 
-// Scrolling (4.5 step 4): the window at the scroll bar's new position.
+// The window at the scroll bar's new position.
 void BriefListPanel::ScrollTo(int value) {
   if (workstation_.Busy() || value == list_.first()) {
     if (value != list_.first()) Refresh();
@@ -336,7 +340,7 @@ void BriefListPanel::ClearMarks() {
   Refresh();
 }
 
-// A row selected in the grid (4.5 step 3).
+// A row selected in the grid: rows without a record stay unselected, except row 1.
 void BriefListPanel::RowChosen(int row) {
   if (filling_ || row == list_.selectedRow()) return;
   if (workstation_.Busy() || !list_.SelectRow(row)) {
@@ -415,7 +419,7 @@ bool BriefListPanel::GridKeyPress(QKeyEvent* key) {
   return true;
 }
 
-// Sort key typing (4.5 step 8).
+// The sort key typed so far: the first record that reaches it is selected.
 void BriefListPanel::SortKeyChanged() {
   const QString key = widgets_.sort_key->text();
   if (key.isEmpty() || workstation_.Busy()) return;
@@ -476,16 +480,11 @@ bool BriefListPanel::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::Resize:
-      if (watched == grid->viewport()) {
-        const int before = list_.rowCount();
-        FitRows();
-        const int rows = list_.rowCount();
-        if (rows != before) {
-          list_.SetRowCount(before);
-          if (!workstation_.Busy()) {
-            list_.Resize(rows);
-            Refresh();
-          }
+      if (watched == grid->viewport() && !workstation_.Busy()) {
+        const int rows = FittedRows();
+        if (rows != list_.rowCount()) {
+          list_.Resize(rows);
+          Refresh();
         }
       }
       break;

@@ -62,15 +62,16 @@ class BriefListPanel : public QObject {
     int max_marked = BriefMarks::kDefaultLimit;             // MaxMarked
     int display_pause_ms = 500;                             // DisplaySence
   };
-  // The grid's designed rows, header included: the sort limit is fixed from them.
-  static constexpr int kDesignedGridRows = 7;
+  // The grid's rows, header included, as the window lays it out before it is
+  // fitted to its panel: the sort limit is fixed from them.
+  static constexpr int kInitialGridRows = 7;
 
   BriefListPanel(Workstation& workstation, QueryHistory& history, SearchOperation& search,
                  const SearchSettings& search_settings, const Widgets& widgets, const Actions& actions,
                  QObject* parent);
 
   // The profile's values, applied once in the start sequence; fixes the sort
-  // limit as (designed rows - 1) x MaxBriefPortion.
+  // limit as (initial rows - 1) x MaxBriefPortion.
   void ApplySettings(const Settings& settings);
   // The query selector's change handler: shows the results of the query of
   // its selected item (or none), the first record in full at once.
@@ -100,7 +101,7 @@ class BriefListPanel : public QObject {
 
  private:
   void Refresh();
-  void FitRows();
+  int FittedRows() const;
   void SortComboBoxChange(int index);
   void SetSortAllowed(bool allowed);
   bool Sorting() const;
