@@ -22,6 +22,9 @@ inline constexpr int kFormatPerRecord = 305;
 inline constexpr int kCurrentRecord = 544;
 inline constexpr int kRelations = 760;           // the relations tab
 inline constexpr int kUserUnknown = 944;
+inline constexpr int kResultMoves = 950;         // moves through the result ...
+inline constexpr int kFirstMove = 951;           // ... first, previous (952), next (953), last (954)
+inline constexpr int kMarkedMoves = 955;         // moves through the marked records
 inline constexpr int kConnectCaption = 987;
 inline constexpr int kAccessDenied = 1013;
 inline constexpr int kClientLimit = 1237;
@@ -32,8 +35,9 @@ inline constexpr int kAll[] = {
     kElectronicCatalogue, kNoSorting,    kFound,          kMarked,       kAttention,
     kDatabaseListMissing, kErrorCaption, kNoDatabases,    kTryAgain,     kMarkLimit,
     kRecordCount,         kProgramName,  kDatabaseShort,  kFormatPerRecord, kCurrentRecord,
-    kRelations,           kUserUnknown,  kConnectCaption, kAccessDenied, kClientLimit,
-    kRegistrationFailed,
+    kRelations,           kResultMoves,  kFirstMove,      kFirstMove + 1, kFirstMove + 2,
+    kFirstMove + 3,       kMarkedMoves,  kUserUnknown,    kConnectCaption, kAccessDenied,
+    kClientLimit,         kRegistrationFailed,
 };
 
 }  // namespace talum::msg

@@ -261,15 +261,14 @@ void TRmainForm::BuildBriefList() {
       QStyle::SP_MediaSkipBackward, QStyle::SP_ArrowUp,    QStyle::SP_ArrowDown,    QStyle::SP_MediaSkipForward,
       QStyle::SP_MediaSeekBackward, QStyle::SP_ArrowLeft,  QStyle::SP_ArrowRight,   QStyle::SP_MediaSeekForward,
   };
-  constexpr int kResultMoves = 950, kMarkedMoves = 955, kFirstMove = 951;
   QToolBar* display_bar = toolBar(ToolBarId::kDisplay);
   for (size_t i = 0; i < std::size(moves); ++i) {
     QAction* action = menuItem(moves[i].second);
     action->setIcon(style()->standardIcon(pictures[i]));
     // Both groups have the same item captions: the hint names the group.
-    const int group = i < 4 ? kResultMoves : kMarkedMoves;
+    const int group = i < 4 ? msg::kResultMoves : msg::kMarkedMoves;
     action->setToolTip(Text(workstation_.Message(group) + ": " +
-                            workstation_.Message(kFirstMove + static_cast<int>(i % 4))));
+                            workstation_.Message(msg::kFirstMove + static_cast<int>(i % 4))));
     actions.moves[moves[i].first] = action;
     if (i == 4) display_bar->addSeparator();
     display_bar->addAction(action);
