@@ -79,7 +79,7 @@ int Digits(int number) {
 
 }  // namespace
 
-BriefListPanel::BriefListPanel(Workstation& workstation, QueryHistory& history, SearchOperation& search,
+BriefListPanel::BriefListPanel(Workstation& workstation, const QueryHistory& history, SearchOperation& search,
                                const SearchSettings& search_settings, const Widgets& widgets,
                                const Actions& actions, QObject* parent)
     : QObject(parent),

@@ -66,7 +66,7 @@ class BriefListPanel : public QObject {
   // fitted to its panel: the sort limit is fixed from them.
   static constexpr int kInitialGridRows = 7;
 
-  BriefListPanel(Workstation& workstation, QueryHistory& history, SearchOperation& search,
+  BriefListPanel(Workstation& workstation, const QueryHistory& history, SearchOperation& search,
                  const SearchSettings& search_settings, const Widgets& widgets, const Actions& actions,
                  QObject* parent);
 
@@ -121,7 +121,7 @@ class BriefListPanel : public QObject {
   void ShowMarkCount();
 
   Workstation& workstation_;
-  QueryHistory& history_;
+  const QueryHistory& history_;
   SearchOperation& search_;
   const SearchSettings& search_settings_;
   SearchBriefSource source_;
