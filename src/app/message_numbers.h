@@ -7,17 +7,24 @@ namespace talum::msg {
 
 inline constexpr int kElectronicCatalogue = 3;   // first part of the main window's caption
 inline constexpr int kNoSorting = 43;            // first item of the sort selector
+inline constexpr int kFound = 49;                // the hit count in the status bar
+inline constexpr int kMarked = 66;               // the number of marks in the status bar
 inline constexpr int kAttention = 138;           // caption of notices and log-in errors
 inline constexpr int kDatabaseListMissing = 139;
 inline constexpr int kErrorCaption = 140;
 inline constexpr int kNoDatabases = 141;
 inline constexpr int kTryAgain = 143;
+inline constexpr int kMarkLimit = 150;           // MaxMarked records are marked already
 inline constexpr int kRecordCount = 219;
 inline constexpr int kProgramName = 241;
 inline constexpr int kDatabaseShort = 243;
 inline constexpr int kFormatPerRecord = 305;
-inline constexpr int kCurrentRecord = 544;        // status bar panel 1: + " MFN: " + MFN
+inline constexpr int kCurrentRecord = 544;
+inline constexpr int kRelations = 760;           // the relations tab
 inline constexpr int kUserUnknown = 944;
+inline constexpr int kResultMoves = 950;         // moves through the result ...
+inline constexpr int kFirstMove = 951;           // ... first, previous (952), next (953), last (954)
+inline constexpr int kMarkedMoves = 955;         // moves through the marked records
 inline constexpr int kConnectCaption = 987;
 inline constexpr int kAccessDenied = 1013;
 inline constexpr int kClientLimit = 1237;
@@ -25,10 +32,12 @@ inline constexpr int kRegistrationFailed = 1238;
 
 // Every number above, for the check that the message file has them all.
 inline constexpr int kAll[] = {
-    kElectronicCatalogue, kNoSorting,    kAttention,     kDatabaseListMissing, kErrorCaption,
-    kNoDatabases,         kTryAgain,     kRecordCount,   kProgramName,         kDatabaseShort,
-    kFormatPerRecord,     kUserUnknown,  kConnectCaption, kAccessDenied,       kClientLimit,
-    kRegistrationFailed,  kCurrentRecord,
+    kElectronicCatalogue, kNoSorting,    kFound,          kMarked,       kAttention,
+    kDatabaseListMissing, kErrorCaption, kNoDatabases,    kTryAgain,     kMarkLimit,
+    kRecordCount,         kProgramName,  kDatabaseShort,  kFormatPerRecord, kCurrentRecord,
+    kRelations,           kResultMoves,  kFirstMove,      kFirstMove + 1, kFirstMove + 2,
+    kFirstMove + 3,       kMarkedMoves,  kUserUnknown,    kConnectCaption, kAccessDenied,
+    kClientLimit,         kRegistrationFailed,
 };
 
 }  // namespace talum::msg

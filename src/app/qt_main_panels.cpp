@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/main_window_layout.h"
@@ -106,7 +108,8 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   run_row->addWidget(p.RunQueryBitBtn);
   query->addLayout(run_row);
 
-  // Brief list: the sort selector above the list of hits.
+  // Brief list: the sort selector above the list of hits, its scroll bar with
+  // a button at either end beside it, the sort key field below.
   p.BriefPanel = new QWidget(p.LowerSplitter);
   p.BriefPanel->setObjectName("BriefPanel");
   QVBoxLayout* brief = Column(p.BriefPanel);
@@ -116,9 +119,29 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.SortComboBox->setObjectName("SortComboBox");
   sort_row->addWidget(p.SortComboBox, 1);
   brief->addLayout(sort_row);
-  p.BriefGrid = Grid(p.BriefPanel, "BriefGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
-  p.BriefGrid->setColumnWidth(0, fonts.Columns(3));
-  brief->addWidget(p.BriefGrid);
+  auto* list_row = new QHBoxLayout;
+  list_row->setSpacing(0);
+  p.BriefRecGrid = Grid(p.BriefPanel, "BriefRecGrid", {0, 0, 195}, catalogue, fonts, fonts.GridRowHeight());
+  p.BriefRecGrid->setColumnWidth(0, fonts.Columns(2));
+  list_row->addWidget(p.BriefRecGrid, 1);
+  auto* scroll_column = new QVBoxLayout;
+  scroll_column->setSpacing(0);
+  p.BriefPriorButton = new QToolButton(p.BriefPanel);
+  p.BriefPriorButton->setObjectName("BriefPriorButton");
+  p.BriefPriorButton->setArrowType(Qt::UpArrow);
+  p.BriefRecScrollBar = new QScrollBar(Qt::Vertical, p.BriefPanel);
+  p.BriefRecScrollBar->setObjectName("BriefRecScrollBar");
+  p.BriefNextButton = new QToolButton(p.BriefPanel);
+  p.BriefNextButton->setObjectName("BriefNextButton");
+  p.BriefNextButton->setArrowType(Qt::DownArrow);
+  scroll_column->addWidget(p.BriefPriorButton);
+  scroll_column->addWidget(p.BriefRecScrollBar, 1);
+  scroll_column->addWidget(p.BriefNextButton);
+  list_row->addLayout(scroll_column);
+  brief->addLayout(list_row, 1);
+  p.SortKeyEdit = new QLineEdit(p.BriefPanel);
+  p.SortKeyEdit->setObjectName("SortKeyEdit");
+  brief->addWidget(p.SortKeyEdit);
 
   // Display area: the full record and the relations.
   p.DisplayPageControl = new QTabWidget(p.LowerSplitter);

@@ -11,9 +11,11 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 
 namespace talum {
 
@@ -34,7 +36,11 @@ struct MainPanels {
   QPushButton* RunQueryBitBtn;
   QWidget* BriefPanel;
   TSelectorComboBox* SortComboBox;
-  QTableWidget* BriefGrid;
+  QLineEdit* SortKeyEdit;             // the sort key being typed, hidden otherwise
+  QTableWidget* BriefRecGrid;         // position, mark, brief text
+  QScrollBar* BriefRecScrollBar;
+  QToolButton* BriefPriorButton;      // the scroll bar's ends
+  QToolButton* BriefNextButton;
   QTabWidget* DisplayPageControl;     // full record (page 0), relations (page 1)
   QWidget* DisplayPage;               // page 0, filled by the display panel
   QTableWidget* RelationGrid;

@@ -51,7 +51,7 @@ class QueryPanel : public QObject {
     QPushButton* run;               // RunQueryBitBtn
     TSelectorComboBox* queries;     // QueryComboBox
     QTableWidget* dictionary;       // DictionStringGrid: terms are taken and dragged from it
-    QTableWidget* brief;            // BriefGrid: a term dropped there is searched at once
+    QTableWidget* brief;            // BriefRecGrid: a term dropped there is searched at once
   };
   struct Hooks {
     // The term of the dictionary's selected row; none when no row shows one.

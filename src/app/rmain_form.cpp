@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include "app/label_form.h"
 #include "app/message_numbers.h"
 #include "app/profile_keys.h"
+#include "app/qt_brief_list_panel.h"
 #include "app/qt_diction_panel.h"
 #include "app/qt_display_panel.h"
 #include "app/qt_idle_monitor.h"
@@ -83,7 +85,7 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   query_hooks.choose_format = [this](const std::string& name) { ChooseFormat(name); };
   query_panel_ = new QueryPanel(workstation_, query_history_, search_operation_,
                                 {panels_.QueryArea, panels_.TermGrid, panels_.CvalifComboBox, panels_.RunQueryBitBtn,
-                                 QueryComboBox, panels_.DictionStringGrid, panels_.BriefGrid},
+                                 QueryComboBox, panels_.DictionStringGrid, panels_.BriefRecGrid},
                                 std::move(query_hooks), this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
@@ -97,6 +99,8 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   connect(FormatComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     display_panel_->SetFormatChoice(FormatComboBox->itemText(index), index == FormatComboBox->count() - 1);
   });
+  BuildBriefList();
+  ConnectSearchRoad();
 
   LocaliseWindow(this, workstation_.catalogue());
   setWindowTitle(Text(workstation_.Message(msg::kElectronicCatalogue) + " - " +
@@ -274,6 +278,75 @@ void TRmainForm::BuildStatusBar() {
   statusBar()->addPermanentWidget(clock_panel_);
 }
 
+// The road of a search: the query area hands its first portion to the brief
+// list, the brief list shows the query and chooses records for the display,
+// the display's links run new queries.
+void TRmainForm::ConnectSearchRoad() {
+  connect(query_panel_, &QueryPanel::portionFetched, brief_panel_,
+          [this](int query, int hits, const SearchPortion& portion) {
+            brief_panel_->AdoptSearchResult(query, hits, portion);
+          });
+  connect(brief_panel_, &BriefListPanel::queryShown, this, [this](int query, int hits, bool latest) {
+    display_panel_->SetHighlightWords(query > 0 ? query_history_.Row(query).highlight_words
+                                                : std::vector<std::string>{});
+    if (query > 0 && latest) {
+      query_panel_->ShowResult(hits);
+    } else {
+      if (query > 0) query_panel_->ClearTerms(false);
+      query_panel_->ClearResult();
+    }
+  });
+  // The brief list keeps the display pause itself: what it sends is shown at once.
+  connect(brief_panel_, &BriefListPanel::recordChosen, display_panel_,
+          [this](int position, int mfn, const QString& record, bool) {
+            display_panel_->ShowFullRecord(position, mfn, record, true);
+          });
+  connect(display_panel_, &DisplayPanel::linkSearchRequested, query_panel_, &QueryPanel::RunLinkQuery);
+}
+
+// The brief list with its navigation commands in the Display menu and on the
+// display tool bar.
+void TRmainForm::BuildBriefList() {
+  BriefListPanel::Actions actions;
+  const std::pair<BriefMove, const char*> moves[] = {
+      {BriefMove::kFirst, "DisplayMoveFirstMainMenuItem"},
+      {BriefMove::kPrevious, "DisplayMovePriorMainMenuItem"},
+      {BriefMove::kNext, "DisplayMoveNextMainMenuItem"},
+      {BriefMove::kLast, "DisplayMoveLastMainMenuItem"},
+      {BriefMove::kFirstMarked, "DisplayMarkFirstMainMenuItem"},
+      {BriefMove::kPreviousMarked, "DisplayMarkPriorMainMenuItem"},
+      {BriefMove::kNextMarked, "DisplayMarkNextMainMenuItem"},
+      {BriefMove::kLastMarked, "DisplayMarkLastMainMenuItem"},
+  };
+  const QStyle::StandardPixmap pictures[] = {
+      QStyle::SP_MediaSkipBackward, QStyle::SP_ArrowUp,    QStyle::SP_ArrowDown,    QStyle::SP_MediaSkipForward,
+      QStyle::SP_MediaSeekBackward, QStyle::SP_ArrowLeft,  QStyle::SP_ArrowRight,   QStyle::SP_MediaSeekForward,
+  };
+  QToolBar* display_bar = toolBar(ToolBarId::kDisplay);
+  for (size_t i = 0; i < std::size(moves); ++i) {
+    QAction* action = menuItem(moves[i].second);
+    action->setIcon(style()->standardIcon(pictures[i]));
+    // Both groups have the same item captions: the hint names the group.
+    const int group = i < 4 ? msg::kResultMoves : msg::kMarkedMoves;
+    action->setToolTip(Text(workstation_.Message(group) + ": " +
+                            workstation_.Message(msg::kFirstMove + static_cast<int>(i % 4))));
+    actions.moves[moves[i].first] = action;
+    if (i == 4) display_bar->addSeparator();
+    display_bar->addAction(action);
+  }
+  actions.unmark_all = menuItem("DisplayUnmarkAllMainMenuItem");
+  actions.unmark_all->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  display_bar->addAction(actions.unmark_all);
+  actions.sort = menuItem("DisplaySortMainMenuItem");
+
+  BriefListPanel::Widgets widgets{panels_.BriefRecGrid, panels_.BriefRecScrollBar, panels_.BriefPriorButton,
+                                  panels_.BriefNextButton, panels_.SortComboBox, panels_.SortKeyEdit,
+                                  QueryComboBox, FormatComboBox, panels_.DisplayPageControl,
+                                  {status_panels_[0], status_panels_[1], status_panels_[2], status_panels_[3]}};
+  brief_panel_ = new BriefListPanel(workstation_, query_history_, search_operation_, opener_.Search(), widgets,
+                                    actions, this);
+}
+
 QMenu* TRmainForm::createPopupMenu() {
   auto* menu = new QMenu(this);
   menu->addActions(tool_bar_menu_->actions());
@@ -394,9 +467,12 @@ void TRmainForm::ApplyProfile() {
   }
   panels_.TermGrid->setRowCount(std::max(0, Read(profile, profile::kMaxTerms) - 1));
   search_operation_.SetBriefFormat(Read(profile, profile::kBriefPft));
-  // Fixed once, while the brief grid still has its designed six record rows.
-  search_operation_.SetSortLimit(6 * std::max(1, Read(profile, profile::kMaxBriefPortion)));
   query_panel_->SetSearchHint(Read(profile, profile::kSearchHint));
+  BriefListPanel::Settings brief;
+  brief.portion_factor = Read(profile, profile::kMaxBriefPortion);
+  brief.max_marked = Read(profile, profile::kMaxMarked);
+  brief.display_pause_ms = Read(profile, profile::kDisplaySence);
+  brief_panel_->ApplySettings(brief);
   closing_allowed_ = settings_.closeable;
   menuItem("ExitMainMenuItem")->setEnabled(settings_.closeable);
   if (!settings_.minimizeable) {
@@ -430,6 +506,7 @@ void TRmainForm::OpenDatabase(int index) {
   std::optional<OpenedDatabase> opened = opener_.Open(databases_[static_cast<size_t>(index)]);
   if (!opened) return;
   opened_ = std::move(opened);
+  search_operation_.SetDatabase(opened_->name);
   ShowDatabaseOpened(*opened_);
 }
 
@@ -448,15 +525,28 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
     FormatComboBox->setCurrentIndex(FormatComboBox->count() - 1);
   }
   display_panel_->SetFormatChoice(FormatComboBox->currentText(), true);
+  brief_panel_->FormatsRebuilt();
 
   TSelectorComboBox* sort = panels_.SortComboBox;
   const QString shown_sort = sort->currentText();
   sort->clear();
   sort->addItem(Text(workstation_.Message(msg::kNoSorting)));
-  for (const SortOrder& order : opened.sort_orders) sort->addItem(Text(order.description));
+  for (const SortOrder& order : opened.sort_orders)
+    sort->addItem(Text(order.description), Text(order.format_name));
   sort->setCurrentIndex(std::max(0, sort->findText(shown_sort)));
 
   menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
+  // The queries of this database, the last one shown.
+  QueryComboBox->clear();
+  for (int number = 1; number <= QueryHistory::kRows; ++number) {
+    if (!query_history_.Used(number)) continue;
+    const QueryRow& row = query_history_.Row(number);
+    if (row.database != opened.name) continue;
+    QueryComboBox->addItem(Text(row.description + " - " + (row.hits < 0 ? "" : std::to_string(row.hits))),
+                           number);
+  }
+  QueryComboBox->setCurrentIndex(QueryComboBox->count() - 1);
+  brief_panel_->QueryComboBoxChange();
 
   status_panels_[0]->setText(Text(opened.status_text));
   setWindowIconText(Text(opened.title));
@@ -543,12 +633,7 @@ void TRmainForm::ChooseFormat(const std::string& name) {
 }
 
 // A search asks for (visible brief rows) x MaxBriefPortion records.
-int TRmainForm::BriefPortionSize() const {
-  const QTableWidget* brief = panels_.BriefGrid;
-  const int row_height = std::max(1, brief->verticalHeader()->defaultSectionSize());
-  const int rows = std::max(1, brief->viewport()->height() / row_height);
-  return rows * std::max(1, Read(workstation_.profile(), profile::kMaxBriefPortion));
-}
+int TRmainForm::BriefPortionSize() const { return brief_panel_->list().PortionSize(); }
 
 void TRmainForm::DBOpenMainMenuItemClick() {
   if (workstation_.Busy()) return;
@@ -664,6 +749,7 @@ void TRmainForm::BeginNewVisit() {
   TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
   if (qualifiers->isEnabled() && qualifiers->count() > 0) qualifiers->setCurrentIndex(0);
   panels_.TermGrid->clearContents();
+  query_panel_->ClearHistory();
   QueryComboBox->clear();
   emit readerChanged();
   const int first = static_cast<int>(DefaultDatabaseIndex(databases_, settings_.default_database));
@@ -682,7 +768,7 @@ bool TRmainForm::FocusTo(FocusShortcut action) {
       target = QueryComboBox;
       break;
     case FocusShortcut::kBrief:
-      target = panels_.BriefGrid;
+      target = panels_.BriefRecGrid;
       break;
     case FocusShortcut::kDocument:
       target = display_panel_->frontView();

@@ -21,8 +21,8 @@
 #include "app/database_opener.h"
 #include "app/diction_context.h"
 #include "app/main_window_layout.h"
-#include "app/qt_main_panels.h"
 #include "app/query_history.h"
+#include "app/qt_main_panels.h"
 #include "app/reader_log_in.h"
 #include "app/search_operation.h"
 #include "app/shortcuts.h"
@@ -38,6 +38,7 @@ class QToolButton;
 
 namespace talum {
 
+class BriefListPanel;
 class DictionPanel;
 class DisplayPanel;
 class IdleMonitor;
@@ -87,6 +88,7 @@ class TRmainForm : public QMainWindow {
   QueryPanel* queryPanel() const { return query_panel_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
+  BriefListPanel* briefPanel() const { return brief_panel_; }
   QLabel* statusPanel(int index) const { return status_panels_[index]; }
   StatusClockPanel* clockPanel() const { return clock_panel_; }
   QAction* menuItem(const std::string& name) const;
@@ -122,6 +124,8 @@ class TRmainForm : public QMainWindow {
   void BuildMenu();
   void BuildToolBars();
   void BuildStatusBar();
+  void BuildBriefList();
+  void ConnectSearchRoad();
   void StartTimerTimer();
   bool LogInLoop();
   void ApplyProfile();
@@ -147,6 +151,8 @@ class TRmainForm : public QMainWindow {
   Companions companions_;
   EngineTermSource term_source_;
   DatabaseOpener opener_;
+  QueryHistory query_history_;
+  SearchOperation search_operation_;
   StartSettings settings_;
   StartResources start_resources_;
   std::vector<DatabaseEntry> databases_;
@@ -163,9 +169,8 @@ class TRmainForm : public QMainWindow {
   MainPanels panels_;
   DictionPanel* diction_panel_ = nullptr;
   DisplayPanel* display_panel_ = nullptr;
-  QueryHistory query_history_;
-  SearchOperation search_operation_;
   QueryPanel* query_panel_ = nullptr;
+  BriefListPanel* brief_panel_ = nullptr;
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   QToolButton* DBRegistrToolButton;

@@ -270,6 +270,8 @@ TEST_F(DisplayPanelTest, BrowserLinksSearchOrOpenTheFullTextInTheSameBrowser) {
   EXPECT_TRUE(panel_->fullTextButton()->isEnabled());
 
   // A link of code 1 in the page: the navigation is refused and the search asked for.
+  // The display alone here: the main window's search of a link is the query area's.
+  QObject::disconnect(panel_, &DisplayPanel::linkSearchRequested, nullptr, nullptr);
   QSignalSpy search(panel_, &DisplayPanel::linkSearchRequested);
   RunScript("document.querySelector('a[href^=\"TALUM:|1\"]').click()");
   ASSERT_TRUE(search.count() == 1 || search.wait(10000));

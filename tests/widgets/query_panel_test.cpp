@@ -320,7 +320,7 @@ TEST_F(QueryPanelTest, TermsDroppedFromTheDictionary) {
 
   // Dropped on the brief list the term is searched at once.
   panel_->ClearTerms(false);
-  drop(main_->panels().BriefGrid->viewport(), QPoint(10, 10));
+  drop(main_->panels().BriefRecGrid->viewport(), QPoint(10, 10));
   const QueryRow& row = CheckNewQuery(1);
   EXPECT_EQ(row.expression, "\"K=" + RemoveEnding(term) + "$\"");
 }
