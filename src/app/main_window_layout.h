@@ -24,6 +24,7 @@ struct MenuItemSpec {
 inline constexpr MenuItemSpec kMainMenu[] = {
     {"DatabaseMainMenuItem", "@389", 1},
     {"DBOpenMainMenuItem", "@393", 2},
+    {"ExportMainMenuItem", "@375", 2},
     {"", "", 2},
     {"ExitMainMenuItem", "@90", 2},
     {"SearchMainMenuItem", "@961", 1},

@@ -134,6 +134,9 @@ void TRmainForm::BuildMenu() {
   leaf_items_ = LeafMenuItems(kMainMenu);
 
   connect(menuItem("DBOpenMainMenuItem"), &QAction::triggered, this, &TRmainForm::DBOpenMainMenuItemClick);
+  connect(menuItem("ExportMainMenuItem"), &QAction::triggered, this, &TRmainForm::ExportMainMenuItemClick);
+  // Nothing to export until a query has found records.
+  menuItem("ExportMainMenuItem")->setEnabled(false);
   connect(menuItem("ExitMainMenuItem"), &QAction::triggered, this, &QWidget::close);
   connect(menuItem("SearchKindMainMenuItem"), &QAction::triggered, this,
           &TRmainForm::SearchKindMainMenuItemClick);
@@ -187,7 +190,11 @@ void TRmainForm::BuildToolBars() {
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
   display_bar->addAction(menuItem("DisplayFullRecordMainMenuItem"));
   display_bar->addAction(menuItem("RelationsMainMenuItem"));
-  make_bar(ToolBarId::kService, "ServiceToolBar", "@391")->addAction(menuItem("UnicodeMainMenuItem"));
+  QToolBar* service_bar = make_bar(ToolBarId::kService, "ServiceToolBar", "@391");
+  service_bar->addAction(menuItem("UnicodeMainMenuItem"));
+  // The export button follows its menu item: shown, hidden, enabled with it.
+  service_bar->addAction(menuItem("ExportMainMenuItem"));
+  service_bar->widgetForAction(menuItem("ExportMainMenuItem"))->setObjectName("ExportToolButton");
 
   QToolBar* lists_bar = make_bar(ToolBarId::kLists, "ListsBar", "@995");
   DictionComboBox = new TSelectorComboBox(lists_bar);
@@ -356,6 +363,7 @@ void TRmainForm::ApplyProfile() {
   panels_.DisplayPageControl->tabBar()->setVisible(settings_.relations_tab);
   panels_.DisplayPageControl->setCurrentIndex(0);
   menuItem("RelationsMainMenuItem")->setVisible(settings_.relations_tab);
+  menuItem("ExportMainMenuItem")->setVisible(Read(profile, profile::kExportable));
 
   shortcuts_ = std::make_unique<ShortcutTable>(profile, leaf_items_);
   for (size_t i = 0; i < leaf_items_.size(); ++i) {
@@ -470,6 +478,25 @@ void TRmainForm::DBOpenMainMenuItemClick() {
   if (!ok) return;
   DBOpenComboBox->setCurrentIndex(static_cast<int>(items.indexOf(chosen)));
   OpenDatabase(DBOpenComboBox->currentIndex());
+}
+
+ResultSelection TRmainForm::CurrentResult() const {
+  ResultSelection result;
+  if (opened_) {
+    result.database = opened_->name;
+    result.highest_mfn = opened_->record_count;
+  }
+  // The brief list's designed 7 rows, until it says how many it shows.
+  result.portion = 6 * std::max(1, Read(workstation_.profile(), profile::kMaxBriefPortion));
+  if (result_source_) result_source_(result);
+  return result;
+}
+
+void TRmainForm::EnableExport(bool enabled) { menuItem("ExportMainMenuItem")->setEnabled(enabled); }
+
+void TRmainForm::ExportMainMenuItemClick() {
+  if (workstation_.Busy() || !companions_.export_window || !opened_) return;
+  companions_.export_window->OpenFor(CurrentResult());
 }
 
 void TRmainForm::SearchKindMainMenuItemClick() {

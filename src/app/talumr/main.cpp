@@ -16,6 +16,7 @@
 #include "app/rmain_form.h"
 #include "app/wait_form.h"
 #include "app/workstation.h"
+#include "output/export_form.h"
 #include "widgets/unicode_form.h"
 
 namespace {
@@ -56,11 +57,12 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   talum::TRmainForm main_window(workstation);
   talum::TConnectForm connect(workstation);
+  talum::TExportForm export_form(workstation, &main_window);
   talum::TUnicodeForm unicode;
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
   talum::TWaitForm wait(workstation.engine());
-  main_window.SetCompanions({&splash, &connect, &wait, &unicode});
+  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &export_form});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.
