@@ -495,7 +495,9 @@ ResultSelection TRmainForm::CurrentResult() const {
 void TRmainForm::EnableExport(bool enabled) { menuItem("ExportMainMenuItem")->setEnabled(enabled); }
 
 void TRmainForm::ExportMainMenuItemClick() {
-  if (workstation_.Busy() || !companions_.export_window || !opened_) return;
+  const QAction* item = menuItem("ExportMainMenuItem");
+  if (!item->isVisible() || !item->isEnabled() || workstation_.Busy() || !companions_.export_window || !opened_)
+    return;
   companions_.export_window->OpenFor(CurrentResult());
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The rules of the export dialog that do not need a window: its modes and their
-// fall-back, the MFN range check, the keys its fields take, the delimiters, the
-// save dialog, the menu of field selection tables, the captions and the closing
-// message.
+// fall-back, the MFN range check, the delimiter fields, the save dialog, the menu
+// of field selection tables, the captions and the closing message.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,8 +67,6 @@ inline ExportMode OpeningMode(size_t marked) { return marked > 0 ? ExportMode::k
 // MFN or to below from (message 373). A field that is not a number counts as empty.
 std::optional<MfnRange> CheckMfnRange(std::string_view from, std::string_view to, int32_t highest);
 
-// The MFN fields take digits and backspace only.
-inline bool MfnFieldTakes(char32_t typed) { return (typed >= U'0' && typed <= U'9') || typed == U'\b'; }
 // A control character typed into a delimiter field (below 32, not backspace)
 // becomes the field's whole text; other keys are left to the field.
 inline std::optional<char> TypedControlDelimiter(char32_t typed) {

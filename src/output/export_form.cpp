@@ -265,8 +265,9 @@ void TExportForm::RunBitBtnClick() {
   RunBitBtn->setEnabled(false);
   ExportProgressBar->setValue(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const ExportJobResult outcome =
-      job_.Run(result_, choices, path, [this](int64_t fetched, int64_t expected) { return ExportProgress(fetched, expected); });
+  const ExportJobResult outcome = job_.Run(result_, choices, path, [this](int64_t fetched, int64_t expected) {
+    return ExportProgress(fetched, expected);
+  });
   QApplication::restoreOverrideCursor();
   RunBitBtn->setEnabled(true);
   running_ = false;

@@ -70,14 +70,13 @@ TEST(ExportDialogRulesTest, MfnRangeDefaultsCapAndRefusals) {
   for (const Case& c : cases) {
     const auto range = CheckMfnRange(c.from, c.to, c.highest);
     ASSERT_EQ(range.has_value(), c.range.has_value()) << c.from << "-" << c.to;
-    if (range) EXPECT_EQ(std::make_pair(range->from, range->to), *c.range) << c.from << "-" << c.to;
+    if (range) {
+      EXPECT_EQ(std::make_pair(range->from, range->to), *c.range) << c.from << "-" << c.to;
+    }
   }
 }
 
-TEST(ExportDialogRulesTest, FieldKeysAndDelimiters) {
-  for (const char32_t key : {U'0', U'9', U'\b'}) EXPECT_TRUE(MfnFieldTakes(key)) << static_cast<int>(key);
-  for (const char32_t key : {U'a', U'-', U' ', U'Ж', U'\x1E'}) EXPECT_FALSE(MfnFieldTakes(key)) << static_cast<int>(key);
-
+TEST(ExportDialogRulesTest, DelimiterKeysAndFields) {
   EXPECT_EQ(TypedControlDelimiter(U'\x1D'), '\x1D');
   EXPECT_EQ(TypedControlDelimiter(U'\r'), '\r');
   EXPECT_EQ(TypedControlDelimiter(U'\b'), std::nullopt);  // backspace edits the field
