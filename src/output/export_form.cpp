@@ -102,6 +102,7 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   FSTComboBox = new QComboBox(this);
   FSTComboBox->setObjectName("FSTComboBox");
   FSTComboBox->setEditable(false);
+  FSTComboBox->setPlaceholderText("*.FST");
 
   auto* format_box = new QGroupBox(this);
   FormatRadioGroup = RadioGroup(this, "FormatRadioGroup", format_box, {"@354", "@355"});
@@ -114,10 +115,12 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   auto* delimiters = new QHBoxLayout;
   for (QLineEdit* edit : {DelimFieldEdit, DelimRecordEdit}) {
     edit->setMaxLength(1);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("MMMM"));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &TExportForm::DelimiterEditChange);
     delimiters->addWidget(edit);
   }
+  delimiters->addStretch();
   static_cast<QVBoxLayout*>(format_box->layout())->addLayout(delimiters);
 
   auto* coding_box = new QGroupBox(this);

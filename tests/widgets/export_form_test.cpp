@@ -204,6 +204,8 @@ TEST_F(ExportFormTest, OpensFromTheMainWindowWithTheResultsCaptionsAndTables) {
   EXPECT_EQ(tables->currentIndex(), -1);
   EXPECT_EQ(Group("FormatRadioGroup")->button(0)->text().toStdString(), workstation_->Message(354) + " (#30 #29)");
   EXPECT_EQ(Group("CodingRadioGroup")->checkedButton()->text(), "UTF8");
+  // The picture of the dialog as it opens.
+  EXPECT_TRUE(export_->grab().save(TALUM_BINARY_DIR "/talumr-export-dialog.png"));
 
   // A control character typed into a delimiter field is the field; the ISO item shows it.
   QLineEdit* field = Child<QLineEdit>("DelimFieldEdit");
