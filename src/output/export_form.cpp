@@ -265,6 +265,7 @@ void TExportForm::RunBitBtnClick() {
 
   running_ = true;
   cancel_requested_ = false;
+  close_requested_ = false;
   RunBitBtn->setEnabled(false);
   ExportProgressBar->setValue(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -278,20 +279,22 @@ void TExportForm::RunBitBtnClick() {
   switch (outcome.failure) {
     case ExportJobFailure::kFstMissing:
       Tell(m::kError, workstation_.Message(m::kFstMissing) + " " + choices.fst + ".FST", true);
-      return;
+      break;
     case ExportJobFailure::kCodePage:
       Tell(m::kError, workstation_.Message(m::kCodePageMissing) + " " + kCodingItems[CodingRadioGroup->checkedId()],
            true);
-      return;
+      break;
     case ExportJobFailure::kFile:
       Tell(m::kError, workstation_.Message(m::kWriteFailed) + " " + path, true);
-      return;
-    case ExportJobFailure::kNone:
       break;
+    case ExportJobFailure::kNone: {
+      ExportProgressBar->setValue(100);
+      const ExportClosing closing = ClosingMessage(outcome.summary, workstation_.catalogue());
+      Tell(closing.error ? m::kError : m::kAttention, closing.text, closing.error);
+      break;
+    }
   }
-  ExportProgressBar->setValue(100);
-  const ExportClosing closing = ClosingMessage(outcome.summary, workstation_.catalogue());
-  Tell(closing.error ? m::kError : m::kAttention, closing.text, closing.error);
+  if (close_requested_) QDialog::reject();
 }
 
 bool TExportForm::ExportProgress(int64_t fetched, int64_t expected) {
@@ -315,6 +318,7 @@ void TExportForm::CancelBitBtnClick() {
 void TExportForm::reject() {
   if (running_) {
     cancel_requested_ = true;
+    close_requested_ = true;
     return;
   }
   QDialog::reject();

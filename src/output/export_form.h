@@ -43,7 +43,7 @@ class TExportForm : public QDialog, public ResultWindow {
   void SetSaveDialog(SaveDialog dialog) { save_dialog_ = std::move(dialog); }
 
   bool running() const { return running_; }
-  // Closing during a run cancels it; the dialog closes once the run has ended.
+  // Closing during a run cancels it; the dialog closes after the closing message.
   void reject() override;
 
  protected:
@@ -64,6 +64,7 @@ class TExportForm : public QDialog, public ResultWindow {
   bool opened_once_ = false;
   bool running_ = false;
   bool cancel_requested_ = false;
+  bool close_requested_ = false;
   int64_t last_events_ms_ = 0;
   SaveDialog save_dialog_;
   std::string iso_caption_;  // message 354, before the delimiters are shown in it

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -319,9 +320,12 @@ TEST_F(ExportFormTest, CancelInTheMiddleKeepsTheWholeRecordsWrittenAndSaysSo) {
   ASSERT_GT(hits_.size(), 100u) << "a result of several portions";
   main_->EnableExport(true);
   Activate();
-  auto* progress = Child<QProgressBar>("ExportProgressBar");
-  QObject::connect(progress, &QProgressBar::valueChanged, [this](int value) {
-    if (value >= 50 && export_->running()) Child<QPushButton>("CancelBitBtn")->click();
+  // What the librarian does once half of the result is fetched.
+  std::function<void()> at_half = [this] { Child<QPushButton>("CancelBitBtn")->click(); };
+  QObject::connect(Child<QProgressBar>("ExportProgressBar"), &QProgressBar::valueChanged, [&](int value) {
+    if (value < 50 || !export_->running() || !at_half) return;
+    at_half();
+    at_half = nullptr;
   });
   Run();
   EXPECT_FALSE(export_->running());
@@ -343,6 +347,15 @@ TEST_F(ExportFormTest, CancelInTheMiddleKeepsTheWholeRecordsWrittenAndSaysSo) {
   const std::string bytes = ReadFile(file_ + ".ISO");
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.back(), '\x1D');
+
+  // Closing the window in the middle cancels as well; the window closes after
+  // the closing message.
+  export_->show();
+  at_half = [this] { export_->reject(); };
+  Run();
+  ASSERT_EQ(prompt_.records.size(), 1u);
+  EXPECT_TRUE(prompt_.records[0].text.ends_with("\n" + workstation_->Message(m::kCancelled))) << prompt_.records[0].text;
+  EXPECT_FALSE(export_->isVisible());
 }
 
 }  // namespace
