@@ -354,7 +354,8 @@ TEST_F(ExportFormTest, CancelInTheMiddleKeepsTheWholeRecordsWrittenAndSaysSo) {
   at_half = [this] { export_->reject(); };
   Run();
   ASSERT_EQ(prompt_.records.size(), 1u);
-  EXPECT_TRUE(prompt_.records[0].text.ends_with("\n" + workstation_->Message(m::kCancelled))) << prompt_.records[0].text;
+  const std::string& closing = prompt_.records[0].text;
+  EXPECT_TRUE(closing.ends_with("\n" + workstation_->Message(m::kCancelled))) << closing;
   EXPECT_FALSE(export_->isVisible());
 }
 
