@@ -113,7 +113,8 @@ ExportHeadings HeadingsFor(const ResultSelection& result, const MessageCatalogue
   return headings;
 }
 
-ExportClosing ClosingMessage(const ExportSummary& summary, const MessageCatalogue& catalogue) {
+ExportClosing ClosingMessage(const ExportSummary& summary, const std::vector<std::string>& skipped_includes,
+                             const MessageCatalogue& catalogue) {
   ExportClosing closing;
   closing.text = catalogue.Message(m::kDone) + " (" + std::to_string(summary.written) + ")";
   auto line = [&](int message, const std::string& rest) {
@@ -122,6 +123,11 @@ ExportClosing ClosingMessage(const ExportSummary& summary, const MessageCatalogu
   };
   if (summary.cancelled) line(m::kCancelled, "");
   if (!summary.cut.empty()) line(m::kCutRecords, std::to_string(summary.cut.size()) + ": MFN " + MfnList(summary.cut));
+  if (!skipped_includes.empty()) {
+    std::string includes;
+    for (const std::string& include : skipped_includes) includes += (includes.empty() ? "" : ", ") + include;
+    line(m::kIncludesMissing, includes);
+  }
   if (summary.format_failures > 0) {
     line(m::kFstFormatFailed, std::to_string(summary.format_failures) + " (MFN " +
                                   std::to_string(summary.first_format_failure_mfn) + ": " +

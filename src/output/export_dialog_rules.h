@@ -45,12 +45,15 @@ inline constexpr int kWriteFailed = 1453;
 inline constexpr int kFstMissing = 1454;        // the chosen table is missing or empty
 inline constexpr int kFstFormatFailed = 1455;   // a format of the table failed on records
 inline constexpr int kCodePageMissing = 1456;
+inline constexpr int kIncludesMissing = 1457;  // include lines of the table not expanded
 
-inline constexpr int kAll[] = {kMarked,        kAttention,       kError,       kQuery,       kModeMarked,
-                               kModeMfnRange,  kModeWithoutMarked, kModeWholeResult, kFound, kIso,
-                               kText,          kFiles,           kBadMfnRange, kWindowCaption, kDatabase,
-                               kSaveTitle,     kDone,            kCutRecords,  kCancelled,   kServerFailed,
-                               kWriteFailed,   kFstMissing,      kFstFormatFailed, kCodePageMissing};
+inline constexpr int kAll[] = {kMarked,          kAttention,       kError,         kQuery,
+                               kModeMarked,      kModeMfnRange,    kModeWithoutMarked, kModeWholeResult,
+                               kFound,           kIso,             kText,          kFiles,
+                               kBadMfnRange,     kWindowCaption,   kDatabase,      kSaveTitle,
+                               kDone,            kCutRecords,      kCancelled,     kServerFailed,
+                               kWriteFailed,     kFstMissing,      kFstFormatFailed, kCodePageMissing,
+                               kIncludesMissing};
 }  // namespace msg::exporting
 
 // The items of the mode group, in their order.
@@ -116,13 +119,15 @@ ExportHeadings HeadingsFor(const ResultSelection& result, const MessageCatalogue
 
 // The closing message: message 645 and the number written in parentheses, then a
 // line for each thing the reader must know: the run was cancelled, records were
-// cut (their number and MFNs), a format of the table failed, the server failed a
+// cut (their number and MFNs), include lines of the table were not expanded (so
+// their fields are missing), a format of the table failed, the server failed a
 // request, the file could not be written. `error` tells whether it is an error.
 struct ExportClosing {
   std::string text;
   bool error = false;  // the server or the file failed: the file lacks records
 };
-ExportClosing ClosingMessage(const ExportSummary& summary, const MessageCatalogue& catalogue);
+ExportClosing ClosingMessage(const ExportSummary& summary, const std::vector<std::string>& skipped_includes,
+                             const MessageCatalogue& catalogue);
 
 // The most MFNs the closing message names; the number is always given.
 constexpr size_t kMaxNamedMfns = 100;

@@ -289,7 +289,8 @@ void TExportForm::RunBitBtnClick() {
       break;
     case ExportJobFailure::kNone: {
       ExportProgressBar->setValue(100);
-      const ExportClosing closing = ClosingMessage(outcome.summary, workstation_.catalogue());
+      const ExportClosing closing =
+          ClosingMessage(outcome.summary, outcome.skipped_includes, workstation_.catalogue());
       Tell(closing.error ? m::kError : m::kAttention, closing.text, closing.error);
       break;
     }

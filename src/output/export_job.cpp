@@ -60,6 +60,7 @@ ExportJobResult ExportJob::Run(const ResultSelection& result, const ExportChoice
       return outcome;
     }
     settings.marc = IsMarcTable(choices.fst, choices.marc_tables);
+    outcome.skipped_includes = fst->skipped_includes;
   }
   std::optional<ExportRun> run;
   try {

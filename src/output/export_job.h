@@ -33,6 +33,7 @@ enum class ExportJobFailure {
 struct ExportJobResult {
   ExportJobFailure failure = ExportJobFailure::kNone;
   ExportSummary summary;
+  std::vector<std::string> skipped_includes;  // of the table (FstTable::skipped_includes)
 };
 
 // The records per request of the modes that run the query again: (brief-list

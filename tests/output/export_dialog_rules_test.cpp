@@ -25,6 +25,7 @@ MessageCatalogue Catalogue() {
   lines[m::kServerFailed] = "Сервер не выдал записи";
   lines[m::kWriteFailed] = "Ошибка записи в файл";
   lines[m::kFstFormatFailed] = "Ошибка формата, записей:";
+  lines[m::kIncludesMissing] = "Не найдены таблицы:";
   return MessageCatalogue(std::move(lines));
 }
 
@@ -157,6 +158,7 @@ TEST(ExportDialogRulesTest, ClosingMessageNamesWhatTheReaderMustKnow) {
     ExportSummary summary;
     std::string text;
     bool error;
+    std::vector<std::string> skipped_includes = {};
   };
   auto summary = [](int64_t written) {
     ExportSummary s;
@@ -171,6 +173,7 @@ TEST(ExportDialogRulesTest, ClosingMessageNamesWhatTheReaderMustKnow) {
       {"server answered", summary(10), "Экспорт завершён (10)\nСервер не выдал записи (-3)", true},
       {"no exchange", summary(10), "Экспорт завершён (10)\nСервер не выдал записи", true},
       {"file", summary(1), "Экспорт завершён (1)\nОшибка записи в файл", true},
+      {"includes", summary(2), "Экспорт завершён (2)\nНе найдены таблицы: @A, @B", false, {"@A", "@B"}},
   };
   cases[1].summary.cancelled = true;
   cases[2].summary.cut = {17, 20};
@@ -181,7 +184,7 @@ TEST(ExportDialogRulesTest, ClosingMessageNamesWhatTheReaderMustKnow) {
   cases[5].summary.source_failure = SourceFailure{2, 0, "hits 11 on"};
   cases[6].summary.write_failed = true;
   for (const Case& c : cases) {
-    const ExportClosing closing = ClosingMessage(c.summary, Catalogue());
+    const ExportClosing closing = ClosingMessage(c.summary, c.skipped_includes, Catalogue());
     EXPECT_EQ(closing.text, c.text) << c.what;
     EXPECT_EQ(closing.error, c.error) << c.what;
   }
@@ -189,7 +192,7 @@ TEST(ExportDialogRulesTest, ClosingMessageNamesWhatTheReaderMustKnow) {
   // Many cut records: all counted, the first ones named.
   ExportSummary many = summary(500);
   for (int32_t mfn = 1; mfn <= 300; ++mfn) many.cut.push_back(mfn);
-  const std::string text = ClosingMessage(many, Catalogue()).text;
+  const std::string text = ClosingMessage(many, {}, Catalogue()).text;
   EXPECT_NE(text.find("всего 300: MFN 1, 2, "), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with(", 100, ...")) << text;
 }

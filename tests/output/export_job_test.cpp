@@ -158,6 +158,17 @@ TEST_F(ExportJobTest, TheChosenTableReshapesAndTheProfileMakesItMarc) {
   }
 }
 
+TEST_F(ExportJobTest, IncludesThatCannotBeExpandedAreNamed) {
+  Answer({"200 0 v200\x1F\x1E" "@NOSUCH\x1F\x1E"});
+  Answer({""});
+  Answer({"0", "1", RecordLine(1)});
+  choices_.fst = "SHORT";
+  const ExportJobResult outcome = Run();
+  EXPECT_EQ(outcome.failure, ExportJobFailure::kNone);
+  EXPECT_EQ(outcome.skipped_includes, (std::vector<std::string>{"@NOSUCH"}));
+  EXPECT_EQ(File(), TextForm({1}));
+}
+
 TEST_F(ExportJobTest, MissingTableWritesNoFile) {
   Answer({""});
   choices_.fst = "NOSUCH";
