@@ -2,7 +2,8 @@
 // might serve them: the input is split at NUL bytes into the tables A, B, C ...
 // (at most 8), and table A is loaded, its include lines ("@B", "@a" ...) served
 // from the others. Checks the bounds that keep includes from running away and
-// the shape of what comes out.
+// the shape of what comes out. Table A is also read as the menu of tables that
+// the export dialog offers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "output/export_dialog_rules.h"
 #include "output/fst_table.h"
+#include "records/record.h"
 
 namespace {
 
@@ -60,5 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!table.entries.empty() && table.entries.front() == ParseFstLine(first));
   }
   (void)IsMarcTable(first, "MARC,USMARC");
+
+  const AnswerList lines = SplitLines(tables[0]);
+  const std::vector<std::string> menu = ReadFstMenu(lines);
+  Check(menu.size() <= lines.size() / 2 + 1);
+  for (const std::string& entry : menu) {
+    Check(entry.find(" - ") != std::string::npos);
+    Check(FstNameOfEntry(entry).find(' ') == std::string::npos);
+  }
   return 0;
 }

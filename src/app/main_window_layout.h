@@ -25,6 +25,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"DatabaseMainMenuItem", "@389", 1},
     {"DBOpenMainMenuItem", "@393", 2},
     {"DBRegistrMainMenuItem", "@56", 2},
+    {"ExportMainMenuItem", "@375", 2},
     {"", "", 2},
     {"ExitMainMenuItem", "@90", 2},
     {"SearchMainMenuItem", "@961", 1},

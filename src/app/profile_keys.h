@@ -145,6 +145,12 @@ inline constexpr TextKey kRqstAll{"Request", "RQSTALL", "RQSTALL"};
 // RqstPft defaults to the order database's name: use RequestFormatName
 // (app/workstation_profile.h).
 
+// Export.
+inline constexpr TextKey kExportMnu{"MAIN", "EXPORTMNU", "EXPORT.MNU"};
+// The field selection tables that make an export a MARC export (IsMarcTable,
+// output/fst_table.h).
+inline constexpr TextKey kPrMarcFormat{"MAIN", "PRMARCFORMAT", "MARC"};
+
 // Catalogue copy data.
 inline constexpr TextKey kDbnPrefShifr{"Main", "DBNPREFSHIFR", "I="};
 inline constexpr IntKey kDbnTagEkz{"Main", "DBNTAGEKZ", 910};

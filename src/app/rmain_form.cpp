@@ -169,6 +169,9 @@ void TRmainForm::BuildMenu() {
   leaf_items_ = LeafMenuItems(kMainMenu);
 
   connect(menuItem("DBOpenMainMenuItem"), &QAction::triggered, this, &TRmainForm::DBOpenMainMenuItemClick);
+  connect(menuItem("ExportMainMenuItem"), &QAction::triggered, this, &TRmainForm::ExportMainMenuItemClick);
+  // Nothing to export until a query has found records.
+  menuItem("ExportMainMenuItem")->setEnabled(false);
   connect(menuItem("ExitMainMenuItem"), &QAction::triggered, this, &QWidget::close);
   connect(menuItem("SearchKindMainMenuItem"), &QAction::triggered, this,
           &TRmainForm::SearchKindMainMenuItemClick);
@@ -229,7 +232,11 @@ void TRmainForm::BuildToolBars() {
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
   display_bar->addAction(menuItem("DisplayFullRecordMainMenuItem"));
   display_bar->addAction(menuItem("RelationsMainMenuItem"));
-  make_bar(ToolBarId::kService, "ServiceToolBar", "@391")->addAction(menuItem("UnicodeMainMenuItem"));
+  QToolBar* service_bar = make_bar(ToolBarId::kService, "ServiceToolBar", "@391");
+  service_bar->addAction(menuItem("UnicodeMainMenuItem"));
+  // The export button follows its menu item: shown, hidden, enabled with it.
+  service_bar->addAction(menuItem("ExportMainMenuItem"));
+  service_bar->widgetForAction(menuItem("ExportMainMenuItem"))->setObjectName("ExportToolButton");
 
   QToolBar* lists_bar = make_bar(ToolBarId::kLists, "ListsBar", "@995");
   DictionComboBox = new TSelectorComboBox(lists_bar);
@@ -287,6 +294,7 @@ void TRmainForm::ConnectSearchRoad() {
             brief_panel_->AdoptSearchResult(query, hits, portion);
           });
   connect(brief_panel_, &BriefListPanel::queryShown, this, [this](int query, int hits, bool latest) {
+    EnableExport(hits > 0);
     display_panel_->SetHighlightWords(query > 0 ? query_history_.Row(query).highlight_words
                                                 : std::vector<std::string>{});
     if (query > 0 && latest) {
@@ -302,6 +310,16 @@ void TRmainForm::ConnectSearchRoad() {
             display_panel_->ShowFullRecord(position, mfn, record, true);
           });
   connect(display_panel_, &DisplayPanel::linkSearchRequested, query_panel_, &QueryPanel::RunLinkQuery);
+  SetResultSource([this](ResultSelection& result) {
+    const BriefList& list = brief_panel_->list();
+    result.portion = list.PortionSize();
+    if (list.query() <= 0) return;
+    result.query = QueryComboBox->currentText().toStdString();
+    result.expression = query_history_.ExpandReferences(query_history_.Row(list.query()).expression);
+    result.hits = list.hits();
+    const TIntList& marked = list.marks().mfns();
+    for (int32_t i = 0; i < marked.Count(); ++i) result.marked.push_back(marked.Get(i));
+  });
 }
 
 // The brief list with its navigation commands in the Display menu and on the
@@ -486,6 +504,7 @@ void TRmainForm::ApplyProfile() {
   // A universal reader workstation asks nobody to register.
   menuItem("DBRegistrMainMenuItem")->setVisible(!settings_.universal_reader);
   registration_tool_item_->setVisible(!settings_.universal_reader);
+  menuItem("ExportMainMenuItem")->setVisible(Read(profile, profile::kExportable));
 
   shortcuts_ = std::make_unique<ShortcutTable>(profile, leaf_items_);
   for (size_t i = 0; i < leaf_items_.size(); ++i) {
@@ -652,6 +671,27 @@ void TRmainForm::DBOpenMainMenuItemClick() {
   if (!ok) return;
   DBOpenComboBox->setCurrentIndex(static_cast<int>(items.indexOf(chosen)));
   OpenDatabase(DBOpenComboBox->currentIndex());
+}
+
+ResultSelection TRmainForm::CurrentResult() const {
+  ResultSelection result;
+  if (opened_) {
+    result.database = opened_->name;
+    result.highest_mfn = opened_->record_count;
+  }
+  // The brief list's designed 7 rows, until it says how many it shows.
+  result.portion = 6 * std::max(1, Read(workstation_.profile(), profile::kMaxBriefPortion));
+  if (result_source_) result_source_(result);
+  return result;
+}
+
+void TRmainForm::EnableExport(bool enabled) { menuItem("ExportMainMenuItem")->setEnabled(enabled); }
+
+void TRmainForm::ExportMainMenuItemClick() {
+  const QAction* item = menuItem("ExportMainMenuItem");
+  if (!item->isVisible() || !item->isEnabled() || workstation_.Busy() || !companions_.export_window || !opened_)
+    return;
+  companions_.export_window->OpenFor(CurrentResult());
 }
 
 void TRmainForm::SearchKindMainMenuItemClick() {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <bitset>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "app/qt_main_panels.h"
 #include "app/reader_log_in.h"
 #include "app/search_operation.h"
+#include "app/result_selection.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
@@ -61,6 +63,7 @@ class TRmainForm : public QMainWindow {
     TWaitForm* wait = nullptr;
     TUnicodeForm* unicode = nullptr;
     ReaderLogIn* registration = nullptr;  // the reader registration window
+    ResultWindow* export_window = nullptr;
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
@@ -103,6 +106,15 @@ class TRmainForm : public QMainWindow {
   // Allows closing and closes (the start sequence's error paths, the end of the program).
   void EndProgram();
 
+  // The current result for the export window: the open database and its highest
+  // MFN, completed by `source` with the current query, its hits and the marks.
+  using ResultSource = std::function<void(ResultSelection&)>;
+  void SetResultSource(ResultSource source) { result_source_ = std::move(source); }
+  ResultSelection CurrentResult() const;
+  // The export menu item and its tool button: enabled while the current query
+  // has hits (shown only when the profile's Exportable allows).
+  void EnableExport(bool enabled);
+
  signals:
   // The start sequence has run to its end: logged in, database open.
   void startFinished();
@@ -133,6 +145,7 @@ class TRmainForm : public QMainWindow {
   void FillSearchKinds();
   void DictionComboBoxChange(int index);
   void DBOpenMainMenuItemClick();
+  void ExportMainMenuItemClick();
   void SearchKindMainMenuItemClick();
   void ToolBarsMainMenuItemClick();
   void HelpContentsMainMenuItemClick();
@@ -158,6 +171,7 @@ class TRmainForm : public QMainWindow {
   std::vector<DatabaseEntry> databases_;
   std::bitset<256> alphabet_;
   std::optional<OpenedDatabase> opened_;
+  ResultSource result_source_;
   std::unique_ptr<ShortcutTable> shortcuts_;
   std::vector<std::string> leaf_items_;
   std::map<std::string, QAction*> menu_items_;

@@ -131,6 +131,7 @@ int ClientConnection::Open() {
   switch (outcome.step) {
     case LoginStep::kRegistered:
       registered_ = true;
+      profile_ = outcome.profile;
       return kExitOk;
     case LoginStep::kFailed:
       if (outcome.message != 0) break;

@@ -82,6 +82,9 @@ class ClientConnection {
   // Registers; kExitOk, or the exit status after printing the reason.
   int Open();
   ExchangeEngine& Engine() { return engine_; }
+  // The workstation profile the registration answered (INI text in the code
+  // page); empty before Open.
+  const std::string& ProfileText() const { return profile_; }
   Prompt& prompt() { return prompt_; }
 
   // The exit status of a command's result and answer: kExitOk when the exchange
@@ -98,6 +101,7 @@ class ClientConnection {
   BlockingTransport transport_;
   ExchangeEngine engine_;
   bool registered_ = false;
+  std::string profile_;
 };
 
 }  // namespace talum

@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/ini_key.h"
+#include "app/profile_keys.h"
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
 #include "format/format_engine.h"
@@ -25,9 +27,6 @@
 
 namespace talum {
 namespace {
-
-// The MARC tables when the workstation profile names none.
-constexpr std::string_view kDefaultMarcTables = "MARC";
 
 constexpr std::string_view kHelp =
     "usage: talum export DB (--query EXPRESSION | --mfn FROM-TO | --mfns LIST)\n"
@@ -45,9 +44,11 @@ constexpr std::string_view kHelp =
     "  --text               the text form: \"#tag: value\" per field, \"*****\" after\n"
     "                       each record, lines ended by CR LF\n"
     "  --fst NAME           reshapes every record by the field selection table\n"
-    "                       NAME.FST of the database; a table named in the MARC\n"
-    "                       list (\"MARC\") makes a MARC export: \"^\" becomes byte 31,\n"
-    "                       field 999 gives the leader data, delimiters 30 and 29\n"
+    "                       NAME.FST of the database; a table whose name occurs\n"
+    "                       in the profile's list of MARC tables (PRMARCFORMAT of\n"
+    "                       [MAIN], \"MARC\" when absent) makes a MARC export: \"^\"\n"
+    "                       becomes byte 31, field 999 gives the leader data, the\n"
+    "                       delimiters are 30 and 29\n"
     "  --coding C           utf8 (default), windows (Windows-1251), dos (CP866);\n"
     "                       characters the code page lacks become \"?\"\n"
     "  --field-delimiter N  byte N ends each ISO 2709 field (default 30)\n"
@@ -320,7 +321,8 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
     if (fst->truncated) {
       streams.err << "talum export: " << request.fst << ".FST: lines past " << kMaxFstLines << " were left out\n";
     }
-    request.settings.marc = IsMarcTable(request.fst, kDefaultMarcTables);
+    const IniStore profile = IniStore::Parse(connection.ProfileText());
+    request.settings.marc = IsMarcTable(request.fst, Read(profile, profile::kPrMarcFormat));
   }
 
   std::unique_ptr<ExportRun> run;

@@ -34,7 +34,7 @@ constexpr int kUsedMessages[] = {
     872,  873,  874,  892,  893,  905,  906,  907,  930,  931,  932,  933,  940,  944,  950,  955,
     957,  961,  966,  970,  972,  974,  977,  981,  985,  986,  987,  991,  995,  1001, 1013, 1019,
     1020, 1024, 1025, 1026, 1237, 1238, 1250, 1251, 1252, 1260, 1261, 1262, 1263, 1264, 1265, 1270,
-    1296, 1297, 1302,
+    1296, 1297, 1302, 1450, 1451, 1452, 1453, 1454, 1455, 1456, 1457,
 };
 
 class DemoMessageFileTest : public testing::Test {
@@ -98,7 +98,7 @@ TEST_F(DemoMessageFileTest, EveryCaptionReferenceInTheWindowCodeHasText) {
 
 TEST_F(DemoMessageFileTest, FileIsWindows1251WithMessageNOnLineNPlusOne) {
   ASSERT_NE(catalogue_, nullptr);
-  EXPECT_EQ(catalogue_->size(), 1303u);  // up to message 1302
+  EXPECT_EQ(catalogue_->size(), 1458u);  // up to message 1457
   EXPECT_EQ(catalogue_->Message(92), "Отмена");
   EXPECT_EQ(catalogue_->Message(866), "Таблица символов");
   // Shown right after message 1238, so it keeps its leading blank.

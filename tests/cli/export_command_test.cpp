@@ -51,9 +51,10 @@ class ExportCommandTest : public ::testing::Test {
     return testing::RunCli(args);
   }
 
-  // Registration, the command's answers, unregistration.
-  void Script(std::vector<Lines> answers) {
-    server_.Add(AnswerLines({"0", "skip", "[MAIN]"}));
+  // Registration (with the profile's lines), the command's answers, unregistration.
+  void Script(std::vector<Lines> answers, Lines profile = {"[MAIN]"}) {
+    profile.insert(profile.begin(), {"0", "skip"});
+    server_.Add(AnswerLines(std::move(profile)));
     for (Lines& answer : answers) server_.Add(AnswerLines(std::move(answer)));
     server_.Add(AnswerLines({"0"}));
   }
@@ -172,6 +173,31 @@ TEST_F(ExportCommandTest, MarcTableFromTheServer) {
   EXPECT_EQ(RequestParameters(server_.Requests()[1]), (Lines{"10.CAT.MARC.FST"}));
   // The leader data, byte 31 for "^", and the delimiters of MARC whatever was asked.
   EXPECT_EQ(File(), std::string("00048nam a2200037 i 450 ") + "245001000000\x1E" + "10\x1F" "aTitle\x1E\x1D");
+}
+
+TEST_F(ExportCommandTest, TheProfileNamesTheMarcTables) {
+  struct Case {
+    Lines profile;
+    std::string fst;
+    bool marc;
+  };
+  const Case cases[] = {
+      {{"[MAIN]"}, "MARC", true},  // no list: "MARC"
+      {{"[MAIN]"}, "FULL", false},
+      {{"[MAIN]", "PRMARCFORMAT=USMARC,UNIMARC"}, "unimarc", true},
+      {{"[MAIN]", "PRMARCFORMAT=USMARC,UNIMARC"}, "FULL", false},
+      {{"[MAIN]", "PRMARCFORMAT="}, "MARC", false},  // an empty list names none
+      {{"[main]", "prmarcformat=RUSMARC"}, "RUSMARC", true},
+      {{"[READER]", "PRMARCFORMAT=RUSMARC"}, "RUSMARC", false},  // another section
+  };
+  for (const Case& c : cases) {
+    Script({{"200 0 v200"}, {"0", "1", RecordLine(7, {{"^aTitle", 200}})}}, c.profile);
+    const testing::CliResult o = Run({"CAT", "--query", "q", "--text", "--fst", c.fst});
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    // A MARC export writes byte 31 for "^".
+    EXPECT_EQ(File(), c.marc ? "#200: \x1F" "aTitle\r\n*****\r\n" : "#200: ^aTitle\r\n*****\r\n")
+        << c.profile.back() << " " << c.fst;
+  }
 }
 
 TEST_F(ExportCommandTest, MissingTableWritesNothing) {

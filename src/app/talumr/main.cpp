@@ -22,6 +22,7 @@
 #include "app/wait_form.h"
 #include "app/workstation.h"
 #include "reader/registr_form.h"
+#include "output/export_form.h"
 #include "widgets/unicode_form.h"
 
 namespace {
@@ -71,12 +72,13 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   talum::TRmainForm main_window(workstation);
   talum::TConnectForm connect(workstation);
+  talum::TExportForm export_form(workstation, &main_window);
   talum::TUnicodeForm unicode;
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
   talum::TRegistrForm registration(workstation);
   talum::TWaitForm wait(workstation.engine());
-  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration});
+  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.
