@@ -1,5 +1,7 @@
 #include "server/service.h"
 
+#include <optional>
+
 #include "records/numbers.h"
 #include "records/record.h"
 #include "server/ini_file.h"
@@ -22,6 +24,10 @@ Answer Service::Handle(const Request& request) {
     // was read.
     return request.command == 'L' ? Answer() : CodeAnswer(allowed);
   }
+  // Every format of the request runs on one engine, started clean for it.
+  std::optional<RequestFormatter> request_formatter;
+  if (formatter_) request_formatter.emplace(*formatter_);
+  RecordFormatter* formatter = request_formatter ? &*request_formatter : nullptr;
   switch (request.command) {
     case 'B': return Unregister(request);
     case 'N':
@@ -29,14 +35,14 @@ Answer Service::Handle(const Request& request) {
     case 'O': return MaxMfn(request);
     case 'L': return ReadFiles(request);
     case 'C': return ReadRecord(request);
-    case 'D': return WriteRecords(request);
-    case 'G': return FormatRecords(request);
-    case 'H': return ReadTerms(request, true);
-    case 'P': return ReadTerms(request, false);
-    case 'I': return ReadPostings(request);
+    case 'D': return WriteRecords(request, formatter);
+    case 'G': return FormatRecords(request, formatter);
+    case 'H': return ReadTerms(request, true, formatter);
+    case 'P': return ReadTerms(request, false, formatter);
+    case 'I': return ReadPostings(request, formatter);
     case 'V': return TermLocations(request);
-    case 'K': return Search(request);
-    case 'R': return SearchFullText(request);
+    case 'K': return Search(request, formatter);
+    case 'R': return SearchFullText(request, formatter);
     default: return CodeAnswer(kCodeUnknownCommand);
   }
 }
@@ -109,12 +115,12 @@ Answer Service::TermLocations(const Request& request) {
   return CodeAnswer(0);
 }
 
-int Service::Format(const Database& database, const AnswerList& rec, std::string_view format,
-                    std::string& out) {
+int Service::Format(RecordFormatter* formatter, const Database& database, const AnswerList& rec,
+                    std::string_view format, std::string& out) {
   out.clear();
   if (format.empty()) return 0;
-  if (!formatter_) return kCodeFormatFailed;
-  const int code = formatter_->Format(database.Name(), rec, format, out);
+  if (!formatter) return kCodeFormatFailed;
+  const int code = formatter->Format(database.Name(), rec, format, out);
   // The engine's own error numbers are positive; the client reads any code of 0 or
   // more as success, so they become -5.
   return code > 0 ? kCodeFormatFailed : code;
