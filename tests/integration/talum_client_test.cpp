@@ -288,6 +288,43 @@ TEST_F(DemoLibraryTest, TermsWithFormat) {
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "1#IN=100001#84Р1 Л20-1001"}));
 }
 
+// `talum terms --format`: each term with the text of the first record holding it,
+// forward and backward, a typed format and a format file.
+TEST_F(DemoLibraryTest, TermsCommandWithFormat) {
+  const ClientRun forward = Talum({"terms", "CAT", "IN=100001", "--count", "2", "--format", "'Шифр: ',v903"});
+  ASSERT_EQ(forward.status, 0) << forward.err;
+  EXPECT_TRUE(forward.out.starts_with("1\tIN=100001\tШифр: 84Р1 Л20-1001\n")) << forward.out;
+  EXPECT_EQ(std::count(forward.out.begin(), forward.out.end(), '\n'), 2) << forward.out;
+  const ClientRun back = Talum({"terms", "CAT", "IN=100002", "--count", "2", "--back", "--format", "v903"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_TRUE(back.out.ends_with("1\tIN=100001\t84Р1 Л20-1001\n")) << back.out;
+
+  // Every line holds count, term and text; the text is what the format file gives
+  // for the record that search finds by the term.
+  const ClientRun named = Talum({"terms", "CAT", "A=Лермонтов", "--count", "3", "--format", "@brief"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  std::istringstream lines(named.out);
+  std::string line;
+  int seen = 0;
+  while (std::getline(lines, line)) {
+    ++seen;
+    const size_t first_tab = line.find('\t');
+    const size_t second_tab = line.find('\t', first_tab + 1);
+    ASSERT_NE(second_tab, std::string::npos) << line;
+    const std::string term = line.substr(first_tab + 1, second_tab - first_tab - 1);
+    const ClientRun hit = Talum({"search", "CAT", "\"" + term + "\"", "--count", "1", "--format", "@brief"});
+    ASSERT_EQ(hit.status, 0) << hit.err;
+    const std::string first_hit = hit.out.substr(hit.out.find('\n') + 1);
+    EXPECT_EQ(line.substr(second_tab + 1) + "\n", first_hit.substr(first_hit.find('\t') + 1)) << term;
+  }
+  EXPECT_EQ(seen, 3) << named.out;
+
+  // A format the server cannot read is an error line and status 1.
+  const ClientRun bad = Talum({"terms", "CAT", "IN=", "--format", "if then"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("-5"), std::string::npos) << bad.err;
+}
+
 // The same requests through the HTTP gateway framing.
 TEST_F(DemoLibraryTest, GatewayFraming) {
   const auto plain = Search("\"A=Лермонтов, М. Ю.\"");
