@@ -29,13 +29,6 @@ std::string_view NextWord(std::string_view& text) {
 // as a letter, so Cyrillic words stay whole.
 bool IsWordByte(unsigned char c) { return c >= 0x80 || std::isalnum(c); }
 
-// Length of a leading dictionary prefix such as "K=" or "KT=", 0 when none.
-size_t PrefixLength(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && i < 5 && std::isalpha(static_cast<unsigned char>(line[i]))) ++i;
-  return i > 0 && i < line.size() && line[i] == '=' ? i + 1 : 0;
-}
-
 void AddTerm(std::string term, int tag, int occurrence, int position,
              std::vector<IndexEntry>& entries) {
   if (term.size() > kMaxTermBytes) term.resize(kMaxTermBytes);
@@ -43,6 +36,12 @@ void AddTerm(std::string term, int tag, int occurrence, int position,
 }
 
 }  // namespace
+
+size_t DictionaryPrefixLength(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && i < 5 && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+  return i > 0 && i < text.size() && text[i] == '=' ? i + 1 : 0;
+}
 
 void IndexTable::Parse(std::string_view text) {
   lines_.clear();
@@ -64,7 +63,7 @@ void AddTerms(std::string_view line, int method, int tag, int occurrence,
     AddTerm(Utf8UpperCase(line), tag, occurrence, 1, entries);
     return;
   }
-  const size_t prefix_length = PrefixLength(line);
+  const size_t prefix_length = DictionaryPrefixLength(line);
   const std::string prefix = Utf8UpperCase(line.substr(0, prefix_length));
   line.remove_prefix(prefix_length);
   int position = 0;

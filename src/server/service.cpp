@@ -5,6 +5,7 @@
 #include "records/numbers.h"
 #include "records/record.h"
 #include "server/ini_file.h"
+#include "server/page_words.h"
 
 namespace talum {
 
@@ -108,11 +109,21 @@ Answer Service::ReadFiles(const Request& request) {
   return answer;
 }
 
-// V: database; MFN; terms. This server keeps no page coordinates, so the answer is
-// the return code alone.
+// V: database; MFN; one dictionary term per line. Answers 0 and a line per term
+// with the boxes of the record's page words the term names (page_words.h), empty
+// when it names none; -605 for a record that does not exist or is deleted.
 Answer Service::TermLocations(const Request& request) {
-  if (!databases_.Get(request.Param(0))) return CodeAnswer(kCodeNoDatabase);
-  return CodeAnswer(0);
+  const auto database = databases_.Get(request.Param(0));
+  if (!database) return CodeAnswer(kCodeNoDatabase);
+  const auto mfn = ParseInt(request.Param(1));
+  if (!mfn) return CodeAnswer(kCodeBadParameter);
+  AnswerList rec;
+  const int read = database->WithReader([&](Store& store) { return store.Read(*mfn, rec); });
+  if (read != 0 || RecIsDeleted(rec)) return CodeAnswer(kCodeRecordMissing);
+  Answer answer;
+  answer.AddCode(0);
+  for (size_t i = 2; i < request.params.size(); ++i) answer.Add(PageWordBoxes(rec, request.params[i]));
+  return answer;
 }
 
 int Service::Format(RecordFormatter* formatter, const Database& database, const AnswerList& rec,
