@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "format/format_loader.h"
 #include "format/zududa.h"
 #include "server/ini_file.h"
 
@@ -37,6 +38,11 @@ std::string_view ServerFormatHost::GetServerText(int path_code, std::string_view
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   const auto it = files_.find(key);
   if (it != files_.end()) return it->second.text;
+  // Formats may name any number of files: past a bound, the copies start afresh.
+  if (files_.size() >= kMaxKeptFiles) {
+    files_.clear();
+    ++generation_;
+  }
   File file;
   if (const auto path = folder_.FindFile(path_code, database, file_name)) {
     // Stamped before reading: an edit while it is read shows at the next refresh.
@@ -100,11 +106,20 @@ struct ServerFormatter::Slot {
   int Format(std::string_view database, const AnswerList& rec, std::string_view format,
              std::string& out) {
     out.clear();
-    AnswerList record = rec;  // external functions may change the record they run on
-    if (format.starts_with('@')) return engine.FormatNamed(record, database, format.substr(1), out);
+    // Only external functions ("&name(...)") change the record a format runs on. A
+    // format that may call one (a format file, an inclusion, a "&") runs on a copy,
+    // made in the strings of the last one; any other runs on the record itself,
+    // which it only reads.
+    static constexpr char kMayChange[] = {'&', kInclusionOpen};
+    const bool may_change = format.starts_with('@') ||
+                            format.find_first_of(std::string_view(kMayChange, 2)) != std::string_view::npos;
+    AnswerList& target = may_change ? (record = rec) : const_cast<AnswerList&>(rec);
+    if (format.starts_with('@')) return engine.FormatNamed(target, database, format.substr(1), out);
     // A leading "!" stays: it tells the engine that the text is UTF-8.
-    return engine.FormatText(record, database, format, out);
+    return engine.FormatText(target, database, format, out);
   }
+
+  AnswerList record;
 
   ServerFormatHost host;
   // No work folder, no programs, no libraries: a format never reaches the

@@ -78,6 +78,7 @@ class ServerFormatHost : public FormatHost {
   uint64_t TextGeneration() const override { return generation_; }
 
  private:
+  static constexpr size_t kMaxKeptFiles = 1024;
   struct File {
     std::string text;
     std::filesystem::path watched;  // the file, or the folder it was missing from
