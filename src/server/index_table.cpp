@@ -27,7 +27,9 @@ std::string_view NextWord(std::string_view& text) {
 
 // Letters and digits make words; every byte of a multi-byte UTF-8 character counts
 // as a letter, so Cyrillic words stay whole.
-bool IsWordByte(unsigned char c) { return c >= 0x80 || std::isalnum(c); }
+bool IsWordByte(unsigned char c) {
+  return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
 
 void AddTerm(std::string term, int tag, int occurrence, int position,
              std::vector<IndexEntry>& entries) {
@@ -72,8 +74,12 @@ void AddTerms(std::string_view line, int method, int tag, int occurrence,
     while (i < line.size() && !IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
     const size_t start = i;
     while (i < line.size() && IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
-    if (i > start) AddTerm(prefix + Utf8UpperCase(line.substr(start, i - start)), tag,
-                           occurrence, ++position, entries);
+    if (i == start) continue;
+    std::string term;
+    term.reserve(prefix.size() + (i - start));
+    term += prefix;
+    AppendUtf8UpperCase(line.substr(start, i - start), term);
+    AddTerm(std::move(term), tag, occurrence, ++position, entries);
   }
 }
 
