@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "net/protocol.h"
-#include "records/line_cursor.h"
 #include "records/numbers.h"
 #include "records/record.h"
 

@@ -241,6 +241,8 @@ std::string WideToUtf8(std::u16string_view wide) {
   return out;
 }
 
+namespace {
+
 // Appends the upper case of text made of ASCII and the basic Cyrillic letters
 // U+0400-U+045F, whose upper case is one letter of the same block, without ICU (the
 // dictionary and the searches upper-case every word). False, with out as it was,
@@ -271,6 +273,8 @@ bool AppendUpperAsciiCyrillic(std::string_view utf8, std::string& out) {
   }
   return true;
 }
+
+}  // namespace
 
 void AppendUtf8UpperCase(std::string_view utf8, std::string& out) {
   if (AppendUpperAsciiCyrillic(utf8, out)) return;
