@@ -92,7 +92,7 @@ void BM_ServerFileAnswerOnly(benchmark::State& state) {
   talum::AnswerList lines;
   for (auto _ : state) {
     const talum::CheckedAnswer checked = talum::CheckAnswer(received, {"4242", "1", false});
-    talum::ServerFileLines(checked.results, lines);
+    talum::ServerFileLines(checked.first_result, lines);
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetItemsProcessed(state.iterations());

@@ -1,8 +1,13 @@
 // talumd speed: dictionary build for 100,000 generated records (about 1.2 KB each)
 // and the latency of a keyword search and of a 20-hit portion over loopback under
-// 1 and 16 concurrent clients. The index entries are made from the field texts
-// directly (keywords of titles, subjects and notes, whole titles and authors), so the
-// figures are those of the storage and the search, without the format engine.
+// 1 and 16 concurrent clients.
+//
+// BM_IndexBuild100k builds the dictionary as `talumd import` does: every line of
+// the demo catalogue's indexing table (data/demo/src/db/CAT/index.fst) runs
+// through the format engine on every record, in chunks of 20,000 records, each
+// committed with its terms. BM_IndexStore100k stores the same records with terms
+// made from the field texts directly (keywords of titles, subjects and notes, whole
+// titles and authors): the part of the build that is storage alone.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,8 @@
 #include "server/data_folder.h"
 #include "server/database.h"
 #include "server/index_table.h"
+#include "server/record_formatter.h"
+#include "server/server_formatter.h"
 #include "server/service.h"
 #include "server/store.h"
 #include "server/tcp_server.h"
@@ -82,39 +89,104 @@ void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& 
   if (zebra) WriteZebraRecord(*zebra, title, author, subjects, notes);
 }
 
+// The generated records, and the terms made from their field texts.
+struct BenchRecords {
+  std::vector<AnswerList> records;
+  std::vector<std::vector<IndexEntry>> entries;
+  size_t bytes = 0;
+};
+
+const BenchRecords& Records() {
+  static const BenchRecords* made = [] {
+    auto* out = new BenchRecords;
+    std::mt19937 random(42);
+    out->records.resize(kRecords);
+    out->entries.resize(kRecords);
+    // bench/zebra_compare.sh asks for the records in Zebra's input form too.
+    const char* zebra_file = std::getenv("TALUM_BENCH_ZEBRA_RECORDS");
+    std::ofstream zebra_out;
+    if (zebra_file) zebra_out.open(zebra_file);
+    for (int i = 0; i < kRecords; ++i) {
+      MakeRecord(random, out->records[i], out->entries[i], zebra_file ? &zebra_out : nullptr);
+      out->bytes += PackFields(out->records[i]).size();
+    }
+    return out;
+  }();
+  return *made;
+}
+
 fs::path BenchFolder() {
   const fs::path root = fs::temp_directory_path() / "talum_bench_server";
   return root;
 }
 
-// Builds the database once per run; the benchmark times AppendNew on a new store.
+// A new, empty data folder with the database BENCH and the demo catalogue's
+// indexing table.
+void NewBenchFolder(const fs::path& root) {
+  fs::remove_all(root);
+  fs::create_directories(root / "db" / "BENCH");
+  fs::create_directories(root / "store");
+  fs::copy_file(fs::path(TALUM_SOURCE_DIR) / "data/demo/src/db/CAT/index.fst",
+                root / "db" / "BENCH" / "index.fst");
+}
+
+// The dictionary made by the format engine and the indexing table, as `talumd
+// import` makes it; the searches below run on the database this leaves.
 void BM_IndexBuild100k(benchmark::State& state) {
-  std::mt19937 random(42);
-  std::vector<AnswerList> records(kRecords);
-  std::vector<std::vector<IndexEntry>> entries(kRecords);
-  size_t bytes = 0;
-  // bench/zebra_compare.sh asks for the records in Zebra's input form too.
-  const char* zebra_file = std::getenv("TALUM_BENCH_ZEBRA_RECORDS");
-  std::ofstream zebra_out;
-  if (zebra_file) zebra_out.open(zebra_file);
-  for (int i = 0; i < kRecords; ++i) {
-    MakeRecord(random, records[i], entries[i], zebra_file ? &zebra_out : nullptr);
-    bytes += PackFields(records[i]).size();
-  }
+  const BenchRecords& made = Records();
   const fs::path root = BenchFolder();
+  size_t terms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    NewBenchFolder(root);
+    std::vector<AnswerList> records = made.records;
+    DataFolder folder(root);
+    ServerFormatter formatter(folder);
+    Service service(folder, &formatter);
+    formatter.SetRecordSource(&service.Databases());
+    const auto database = service.Databases().Get("BENCH");
+    state.ResumeTiming();
+    RequestFormatter request(formatter);
+    constexpr size_t kChunk = 20000;
+    for (size_t first = 0; first < records.size(); first += kChunk) {
+      std::vector<AnswerList> chunk(std::make_move_iterator(records.begin() + first),
+                                    std::make_move_iterator(records.begin() + std::min(records.size(), first + kChunk)));
+      if (database->Append(chunk, &request) != 0) state.SkipWithError("append failed");
+    }
+    state.PauseTiming();
+    std::vector<IndexEntry> entries;
+    for (size_t i = 0; i < made.records.size(); i += 100) {
+      database->IndexEntries(made.records[i], &request, entries);
+      terms += entries.size();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["record_bytes"] = static_cast<double>(made.bytes) / kRecords;
+  state.counters["terms_per_record"] = static_cast<double>(terms) / (kRecords / 100);
+}
+BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The storage part alone: the same records with terms made without the format
+// engine, stored with AppendNew on a new store (the searches do not use it).
+void BM_IndexStore100k(benchmark::State& state) {
+  const BenchRecords& made = Records();
+  const fs::path root = BenchFolder() / "store_only";
+  size_t terms = 0;
+  for (const auto& list : made.entries) terms += list.size();
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(root);
-    fs::create_directories(root / "db" / "BENCH");
-    fs::create_directories(root / "store");
+    fs::create_directories(root);
+    std::vector<AnswerList> records = made.records;
     std::string error;
-    auto store = Store::Open(root / "store" / "BENCH.sqlite", error);
+    auto store = Store::Open(root / "BENCH.sqlite", error);
     state.ResumeTiming();
-    if (store->AppendNew(records, entries) != 0) state.SkipWithError("append failed");
+    if (store->AppendNew(records, made.entries) != 0) state.SkipWithError("append failed");
   }
-  state.counters["record_bytes"] = static_cast<double>(bytes) / kRecords;
+  fs::remove_all(root);
+  state.counters["terms_per_record"] = static_cast<double>(terms) / kRecords;
 }
-BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IndexStore100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 std::string Exchange(int port, const std::string& packet) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);

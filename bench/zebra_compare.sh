@@ -27,10 +27,9 @@ cp "$here"/zebra/* "$work"/
 mkdir -p "$work/register"
 cd "$work"
 zebraidx -c zebra.cfg init >/dev/null 2>&1
-start=$(date +%s.%N)
-zebraidx -c zebra.cfg update records.sgml >/dev/null 2>&1
-end=$(date +%s.%N)
-awk -v s="$start" -v e="$end" 'BEGIN { printf "index build: %.1f s\n", e - s }'
+# Wall clock and CPU (user + system), as bench_server reports its own.
+/usr/bin/time -f "%e %U %S" -o zebraidx.time zebraidx -c zebra.cfg update records.sgml >/dev/null 2>&1
+awk '{ printf "index build: %.1f s wall, %.1f s CPU\n", $1, $2 + $3 }' zebraidx.time
 
 zebrasrv -c zebra.cfg "tcp:127.0.0.1:$port" >/dev/null 2>&1 &
 server_pid=$!

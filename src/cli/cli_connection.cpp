@@ -87,6 +87,14 @@ bool OptionNumber(const CommandLine& line, std::string_view name, int fallback, 
   return true;
 }
 
+std::string ServerFormatOption(const CommandLine& line) {
+  const auto given = line.values.find("--format");
+  if (given == line.values.end()) return {};
+  std::string format = given->second;
+  if (!format.empty() && format.front() != '@' && format.front() != '!') format.insert(0, 1, '!');
+  return format;
+}
+
 bool TerminalPrompt::AskYesNo(std::string_view, std::string_view text, PromptIcon) {
   streams_.err << text;
   if (!streams_.interactive) {

@@ -58,6 +58,12 @@ int UsageError(CliStreams streams, std::string_view command, std::string_view co
 bool OptionNumber(const CommandLine& line, std::string_view name, int fallback, int minimum,
                   int& value, std::string& complaint);
 
+// The --format option as the server is to read it ("" when absent): "@name" for
+// a format file of the database, "!" and a text in UTF-8; a text typed without
+// either mark is UTF-8 too, while the server reads an unmarked text in the
+// single-byte code page of its format files, so it gets the "!".
+std::string ServerFormatOption(const CommandLine& line);
+
 // Questions of the engine on the terminal: asked when standard input is one,
 // answered No otherwise (a script must not hang on a question).
 class TerminalPrompt : public Prompt {

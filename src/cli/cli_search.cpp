@@ -30,13 +30,7 @@ int RunSearchCommand(std::span<const std::string> args, CliStreams streams) {
       !OptionNumber(line, "--count", 0, 0, count, complaint)) {
     return UsageError(streams, "search", complaint);
   }
-  // A format text typed here is UTF-8; the server reads an unmarked text in the
-  // single-byte code page of its format files, so it travels behind "!".
-  std::string format;
-  if (const auto given = line.values.find("--format"); given != line.values.end()) {
-    format = given->second;
-    if (!format.empty() && format.front() != '@' && format.front() != '!') format.insert(0, 1, '!');
-  }
+  const std::string format = ServerFormatOption(line);
 
   ClientConnection connection(line.connection, "search", streams);
   if (const int status = connection.Open(); status != kExitOk) return status;

@@ -149,6 +149,8 @@ Zududa::Zududa(ExternalSettings settings) : state_(std::make_unique<ZududaState>
 
 Zududa::~Zududa() = default;
 
+void Zududa::Reset() { state_->counter = 0; }
+
 int Zududa::Call(const ExternalCall& call, std::string& result) {
   const bool zududa = call.name == "ZUDUDA" || call.name == "UF";
   if (!zududa && call.name != "DEVUDA") return kUnknownName;

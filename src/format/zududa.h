@@ -38,6 +38,9 @@ class Zududa : public ExternalFunctions {
   Zududa& operator=(const Zududa&) = delete;
 
   int Call(const ExternalCall& call, std::string& result) override;
+  // Forgets what earlier runs left in the state: the counter of key S. The menus
+  // follow the host's files and the global variables are the engine's.
+  void Reset();
 
  private:
   std::unique_ptr<ZududaState> state_;

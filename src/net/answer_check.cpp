@@ -21,16 +21,37 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Offset of the first marker in the answer, or npos. Text answers are full of the
+// marker's first letter but seldom hold its '_', so memchr goes from one '_' to the
+// next and each is tried as the marker's first '_'; the first marker's is met before
+// any later one's. Text crowded with '_' is left to memmem.
+size_t FindBinaryMarker(std::string_view received) {
+  constexpr size_t kUnderscore = 5;
+  static_assert(kBinaryMarker[kUnderscore] == '_' &&
+                kBinaryMarker.find('_') == kUnderscore);
+  constexpr size_t kTriesBeforeMemmem = 64;
+  size_t from = kUnderscore;
+  for (size_t tries = 0; from < received.size(); ++tries) {
+    if (tries == kTriesBeforeMemmem) {
+      const size_t start = from - kUnderscore;
+      const void* found = ::memmem(received.data() + start, received.size() - start,
+                                   kBinaryMarker.data(), kBinaryMarker.size());
+      return found ? static_cast<const char*>(found) - received.data() : std::string_view::npos;
+    }
+    const void* hit = std::memchr(received.data() + from, '_', received.size() - from);
+    if (!hit) break;
+    const size_t start = static_cast<const char*>(hit) - received.data() - kUnderscore;
+    if (received.substr(start, kBinaryMarker.size()) == kBinaryMarker) return start;
+    from = start + kUnderscore + 1;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 BinarySplit SplitBinaryPart(std::string_view received, bool gateway) {
   BinarySplit split;
-  // memmem: text answers are full of the marker's first letter.
-  const void* found = received.size() < kBinaryMarker.size()
-                          ? nullptr
-                          : ::memmem(received.data(), received.size(), kBinaryMarker.data(),
-                                     kBinaryMarker.size());
-  const size_t at = found ? static_cast<const char*>(found) - received.data() : std::string_view::npos;
+  const size_t at = FindBinaryMarker(received);
   if (at == std::string_view::npos) {
     split.text = received;
     return split;
@@ -90,6 +111,11 @@ CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& ex
     return checked;
   }
   const size_t results_start = cursor.Offset();
+  std::string_view first_result;
+  if (cursor.Next(line)) {
+    first_result = line;
+    rebuilt_length += line.size() + 2;
+  }
   while (cursor.Next(line)) rebuilt_length += line.size() + 2;
 
   if (header_count > 3 && !header[3].empty()) {
@@ -105,6 +131,7 @@ CheckedAnswer CheckAnswer(std::string_view received, const AnswerExpectation& ex
 
   checked.verdict = AnswerVerdict::kAccepted;
   checked.results = text.substr(results_start);
+  checked.first_result = first_result;
   return checked;
 }
 

@@ -42,6 +42,7 @@ enum class AnswerVerdict {
 struct CheckedAnswer {
   AnswerVerdict verdict = AnswerVerdict::kNotOurs;
   std::string_view results;  // an accepted answer's text from line 10 on
+  std::string_view first_result;  // its first line, without the line break
   std::string_view binary;   // the binary part
   bool has_binary = false;
 };

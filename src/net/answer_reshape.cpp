@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "net/protocol.h"
-#include "records/line_cursor.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
@@ -73,10 +72,8 @@ void ReshapeRegistration(AnswerList& answer) {
   if (answer.size() > 1 && ParseInt(answer[0].text) == 0) answer.erase(answer.begin() + 1);
 }
 
-void ServerFileLines(std::string_view results, AnswerList& lines) {
-  std::string_view first;
-  LineCursor(results).Next(first);
-  SplitLinesInto(first, lines, kOneLineCr, kOneLineLf);
+void ServerFileLines(std::string_view first_result, AnswerList& lines) {
+  SplitLinesInto(first_result, lines, kOneLineCr, kOneLineLf);
 }
 
 void ReshapeReadRecord(AnswerList& answer, int requested_mfn, bool lock) {

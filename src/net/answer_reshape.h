@@ -25,9 +25,9 @@ int SplitTaggedLines(AnswerList& answer, size_t first, UntaggedLine untagged);
 // Registration: after a return code 0 the second line is not part of the profile.
 void ReshapeRegistration(AnswerList& answer);
 
-// A server file: the first result line, in the one-line form, turned back into
-// lines (reusing the strings already in `lines`).
-void ServerFileLines(std::string_view results, AnswerList& lines);
+// A server file: the first result line (as CheckAnswer found it), in the one-line
+// form, turned back into lines (reusing the strings already in `lines`).
+void ServerFileLines(std::string_view first_result, AnswerList& lines);
 
 // Result lines of C into a record: return code, MFN#status#status..., then
 // tag#value lines. A locked record gets a line "-605" tagged with the requested

@@ -68,6 +68,10 @@ int ReadTermsFormatted(ExchangeEngine& engine, std::string_view database,
                        AnswerList& answer);
 int ReadTermsBackward(ExchangeEngine& engine, std::string_view database, std::string_view start,
                       int count, AnswerList& answer);
+// P with a format, as H has it (talumd answers both).
+int ReadTermsBackwardFormatted(ExchangeEngine& engine, std::string_view database,
+                               std::string_view start, int count, std::string_view format,
+                               AnswerList& answer);
 // The start term for reading the last terms of a dictionary backwards.
 std::string LastTermMark();
 

@@ -71,7 +71,7 @@ int ReadServerFile(ExchangeEngine& engine, int path_code, std::string_view datab
     CommandRequest request(engine, 'L');
     request.Line(FileAddress(path_code, database, ".", file_name));
     const int result = engine.Exchange(request.Take(), answer, /*fill_answer=*/false);
-    if (result == kExchangeOk) ServerFileLines(engine.ResultText(), answer);
+    if (result == kExchangeOk) ServerFileLines(engine.FirstResultLine(), answer);
     return result;
   });
 }

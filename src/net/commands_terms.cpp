@@ -36,6 +36,12 @@ int ReadTermsBackward(ExchangeEngine& engine, std::string_view database, std::st
   return ReadTermList(engine, 'P', database, start, count, nullptr, answer);
 }
 
+int ReadTermsBackwardFormatted(ExchangeEngine& engine, std::string_view database,
+                               std::string_view start, int count, std::string_view format,
+                               AnswerList& answer) {
+  return ReadTermList(engine, 'P', database, start, count, &format, answer);
+}
+
 std::string LastTermMark() { return std::string(255, '\xFF'); }
 
 int ReadPostings(ExchangeEngine& engine, std::string_view database, std::string_view term,

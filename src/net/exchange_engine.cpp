@@ -120,6 +120,7 @@ int ExchangeEngine::Attempt(AnswerList& answer, bool fill_answer) {
     const TransportKind kind = transport.Kind();
     if (observer_) observer_->AttemptStarted();
     results_ = {};
+    first_result_ = {};
     binary_ = {};
     received_.Reset(gateway_);
     const std::string packet =
@@ -143,6 +144,7 @@ int ExchangeEngine::Attempt(AnswerList& answer, bool fill_answer) {
         CheckAnswer(received_.View(), {client_id_, sequence_text_, gateway_});
     if (checked.verdict == AnswerVerdict::kAccepted) {
       results_ = checked.results;
+      first_result_ = checked.first_result;
       binary_ = checked.binary;
       if (fill_answer) SplitLinesInto(results_, answer);
       return kExchangeOk;

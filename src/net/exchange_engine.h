@@ -75,9 +75,11 @@ class ExchangeEngine {
   // reads ResultText); on failure one line with the failure code or nothing (see
   // the .cpp).
   int Exchange(std::string body, AnswerList& answer, bool fill_answer = true);
-  // The result lines of the last answer as received, and its binary part; both
-  // valid until the next exchange.
+  // The result lines of the last answer as received, its first result line (a
+  // server file travels there), and its binary part; valid until the next
+  // exchange.
   std::string_view ResultText() const { return results_; }
+  std::string_view FirstResultLine() const { return first_result_; }
   std::string_view BinaryResult() const { return binary_; }
 
   FullTextSettings& FullText() { return full_text_; }
@@ -122,6 +124,7 @@ class ExchangeEngine {
 
   AnswerBuffer received_;
   std::string_view results_;
+  std::string_view first_result_;
   std::string_view binary_;
   FullTextSettings full_text_;
 };

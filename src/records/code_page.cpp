@@ -241,16 +241,51 @@ std::string WideToUtf8(std::u16string_view wide) {
   return out;
 }
 
-std::string Utf8UpperCase(std::string_view utf8) {
-  if (IsAscii(utf8)) {
-    std::string out(utf8);
-    for (char& c : out) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
+namespace {
+
+// Appends the upper case of text made of ASCII and the basic Cyrillic letters
+// U+0400-U+045F, whose upper case is one letter of the same block, without ICU (the
+// dictionary and the searches upper-case every word). False, with out as it was,
+// for any other text.
+bool AppendUpperAsciiCyrillic(std::string_view utf8, std::string& out) {
+  const size_t start = out.size();
+  out.append(utf8);
+  for (size_t i = start; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c < 0x80) {
+      if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
+      continue;
+    }
+    const unsigned char next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
+    if (c == 0xD0 && next >= 0x80 && next <= 0xBF) {
+      if (next >= 0xB0) out[i + 1] = static_cast<char>(next - 0x20);  // а-п
+    } else if (c == 0xD1 && next >= 0x80 && next <= 0x8F) {           // р-я
+      out[i] = '\xD0';
+      out[i + 1] = static_cast<char>(next + 0x20);
+    } else if (c == 0xD1 && next >= 0x90 && next <= 0x9F) {           // ѐ-џ
+      out[i] = '\xD0';
+      out[i + 1] = static_cast<char>(next - 0x10);
+    } else {
+      out.resize(start);
+      return false;
+    }
+    ++i;
   }
-  std::string out;
+  return true;
+}
+
+}  // namespace
+
+void AppendUtf8UpperCase(std::string_view utf8, std::string& out) {
+  if (AppendUpperAsciiCyrillic(utf8, out)) return;
   icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
       .toUpper(icu::Locale::getRoot())
       .toUTF8String(out);
+}
+
+std::string Utf8UpperCase(std::string_view utf8) {
+  std::string out;
+  AppendUtf8UpperCase(utf8, out);
   return out;
 }
 

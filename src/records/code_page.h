@@ -52,6 +52,8 @@ std::string WideToUtf8(std::u16string_view wide);
 
 // Unicode upper-casing (ICU, root locale).
 std::string Utf8UpperCase(std::string_view utf8);
+// Appends the upper-cased text to out (one string for a prefix and a word).
+void AppendUtf8UpperCase(std::string_view utf8, std::string& out);
 std::string Utf8LowerCase(std::string_view utf8);
 // Sort order of term lists: both texts in the single-byte code page, compared as
 // unsigned bytes with Latin letters folded to upper case. Returns -1, 0 or 1.

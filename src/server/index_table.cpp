@@ -27,13 +27,8 @@ std::string_view NextWord(std::string_view& text) {
 
 // Letters and digits make words; every byte of a multi-byte UTF-8 character counts
 // as a letter, so Cyrillic words stay whole.
-bool IsWordByte(unsigned char c) { return c >= 0x80 || std::isalnum(c); }
-
-// Length of a leading dictionary prefix such as "K=" or "KT=", 0 when none.
-size_t PrefixLength(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && i < 5 && std::isalpha(static_cast<unsigned char>(line[i]))) ++i;
-  return i > 0 && i < line.size() && line[i] == '=' ? i + 1 : 0;
+bool IsWordByte(unsigned char c) {
+  return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 
 void AddTerm(std::string term, int tag, int occurrence, int position,
@@ -43,6 +38,12 @@ void AddTerm(std::string term, int tag, int occurrence, int position,
 }
 
 }  // namespace
+
+size_t DictionaryPrefixLength(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && i < 5 && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+  return i > 0 && i < text.size() && text[i] == '=' ? i + 1 : 0;
+}
 
 void IndexTable::Parse(std::string_view text) {
   lines_.clear();
@@ -64,7 +65,7 @@ void AddTerms(std::string_view line, int method, int tag, int occurrence,
     AddTerm(Utf8UpperCase(line), tag, occurrence, 1, entries);
     return;
   }
-  const size_t prefix_length = PrefixLength(line);
+  const size_t prefix_length = DictionaryPrefixLength(line);
   const std::string prefix = Utf8UpperCase(line.substr(0, prefix_length));
   line.remove_prefix(prefix_length);
   int position = 0;
@@ -73,8 +74,12 @@ void AddTerms(std::string_view line, int method, int tag, int occurrence,
     while (i < line.size() && !IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
     const size_t start = i;
     while (i < line.size() && IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
-    if (i > start) AddTerm(prefix + Utf8UpperCase(line.substr(start, i - start)), tag,
-                           occurrence, ++position, entries);
+    if (i == start) continue;
+    std::string term;
+    term.reserve(prefix.size() + (i - start));
+    term += prefix;
+    AppendUtf8UpperCase(line.substr(start, i - start), term);
+    AddTerm(std::move(term), tag, occurrence, ++position, entries);
   }
 }
 

@@ -35,6 +35,10 @@ class IndexTable {
   std::vector<IndexLine> lines_;
 };
 
+// Length of a leading dictionary prefix such as "K=" or "KT=" (up to five
+// letters and "="), 0 when none.
+size_t DictionaryPrefixLength(std::string_view text);
+
 // Adds the terms of one line of format output by method 0 (the line) or 4 (its
 // words, a leading "PREFIX=" repeated before each word). Terms are upper-cased.
 void AddTerms(std::string_view line, int method, int tag, int occurrence,

@@ -62,7 +62,7 @@ Answer Service::ReadRecord(const Request& request) {
 // per record "MFN#status" when written or the code alone. A single record that
 // meets a version conflict answers "-608#status" and the stored record, so that the
 // client can show what is there now.
-Answer Service::WriteRecords(const Request& request) {
+Answer Service::WriteRecords(const Request& request, RecordFormatter* formatter) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   if (!folder_.MayWrite(request.workstation, database->Name())) {
@@ -82,7 +82,7 @@ Answer Service::WriteRecords(const Request& request) {
   AnswerList rec;
   for (const std::string_view line : lines) {
     int code = kCodeBadParameter;
-    if (WireLineToRecord(line, rec)) code = database->WriteForClient(rec, request.client_id, formatter_);
+    if (WireLineToRecord(line, rec)) code = database->WriteForClient(rec, request.client_id, formatter);
     if (code == 0) {
       answer.Add(std::to_string(rec[1].tag) + "#" + rec[1].text);
       continue;
@@ -104,7 +104,7 @@ Answer Service::WriteRecords(const Request& request) {
 // does not exist or is deleted gives "MFN#" with no text. The record sent whole is
 // one the client could not format itself: its text comes back as it stands, one
 // answer line per line of the text, for the client to join again.
-Answer Service::FormatRecords(const Request& request) {
+Answer Service::FormatRecords(const Request& request, RecordFormatter* formatter) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const std::string& format = request.Param(1);
@@ -117,7 +117,7 @@ Answer Service::FormatRecords(const Request& request) {
   AnswerList rec;
   if (*mode == -2) {
     if (!WireLineToRecord(request.Param(3), rec)) return CodeAnswer(kCodeBadParameter);
-    const int code = Format(*database, rec, format, text);
+    const int code = Format(formatter, *database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
     for (TaggedLine& line : SplitLines(text)) answer.Add(std::move(line.text));
     return answer;
@@ -143,7 +143,7 @@ Answer Service::FormatRecords(const Request& request) {
       answer.Add(std::to_string(mfn) + "#");
       continue;
     }
-    const int code = Format(*database, rec, format, text);
+    const int code = Format(formatter, *database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
     answer.Add(std::to_string(mfn) + "#" + EncodeLineBreaks(text));
   }

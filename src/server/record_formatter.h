@@ -3,6 +3,7 @@
 // database and get its text. The command handlers and the indexing reach the format
 // engine only through this interface.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,33 @@ class RecordFormatter {
   // out, or a negative code (the format's error) with out undefined.
   virtual int Format(std::string_view database, const AnswerList& rec, std::string_view format,
                      std::string& out) = 0;
+  // A formatter for the formats of one request (or one import), used from one
+  // thread while it lives. What the formats of earlier requests left behind (global
+  // variables, counters, files read before they were edited) does not reach it;
+  // the formats of this request share what they leave. Null when this formatter
+  // keeps nothing between runs: the caller then uses this one.
+  virtual std::unique_ptr<RecordFormatter> BeginRequest() { return nullptr; }
+};
+
+// The formatter of one request: begins the request with `formatter` at its first
+// format run and ends it when it goes, so that requests that run no format cost
+// nothing.
+class RequestFormatter final : public RecordFormatter {
+ public:
+  explicit RequestFormatter(RecordFormatter& formatter) : formatter_(formatter) {}
+  int Format(std::string_view database, const AnswerList& rec, std::string_view format,
+             std::string& out) override {
+    if (!begun_) {
+      request_ = formatter_.BeginRequest();
+      begun_ = true;
+    }
+    return (request_ ? *request_ : formatter_).Format(database, rec, format, out);
+  }
+
+ private:
+  RecordFormatter& formatter_;
+  std::unique_ptr<RecordFormatter> request_;
+  bool begun_ = false;
 };
 
 }  // namespace talum

@@ -27,7 +27,8 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 
 }  // namespace
 
-int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int first, int count,
+int Service::AddHits(RecordFormatter* formatter, Database& database,
+                     const std::vector<int32_t>& hits, int first, int count,
                      std::string_view format, Answer& answer) {
   const size_t begin = static_cast<size_t>(std::max(first, 1) - 1);
   const size_t limit = count <= 0 ? kMaxHitsPerAnswer : std::min(count, kMaxHitsPerAnswer);
@@ -41,7 +42,7 @@ int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int f
     const int read = database.WithReader([&](Store& store) { return store.Read(hits[i], rec); });
     text.clear();
     if (read == 0) {
-      const int code = Format(database, rec, format, text);
+      const int code = Format(formatter, database, rec, format, text);
       if (code != 0) return code;
     }
     answer.Add(std::to_string(hits[i]) + "#" + EncodeLineBreaks(text));
@@ -56,7 +57,7 @@ int Service::AddHits(Database& database, const std::vector<int32_t>& hits, int f
 // those the expression finds, when it is not empty) are kept when the format gives
 // "1" (with "*": when its text holds a "1"). Answers 0, the number of hits, then
 // "MFN" (no format) or "MFN#text" lines.
-Answer Service::Search(const Request& request) {
+Answer Service::Search(const Request& request, RecordFormatter* formatter) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const std::string& expression = request.Param(1);
@@ -90,7 +91,7 @@ Answer Service::Search(const Request& request) {
     for (const int32_t mfn : candidates) {
       if (database->WithReader([&](Store& store) { return store.Read(mfn, rec); }) != 0) continue;
       if (RecIsDeleted(rec)) continue;
-      const int code = Format(*database, rec, condition, out);
+      const int code = Format(formatter, *database, rec, condition, out);
       if (code != 0) return CodeAnswer(code);
       if (any_occurrence ? out.find('1') != std::string::npos : out == "1") hits.push_back(mfn);
     }
@@ -98,7 +99,7 @@ Answer Service::Search(const Request& request) {
   Answer answer;
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));
-  const int code = AddHits(*database, hits, first, count, format, answer);
+  const int code = AddHits(formatter, *database, hits, first, count, format, answer);
   return code == 0 ? answer : CodeAnswer(code);
 }
 
@@ -107,7 +108,7 @@ Answer Service::Search(const Request& request) {
 // Every word of the query must occur (prefix + word); with morphology on, each word
 // loses its Russian inflectional ending and then finds every word it begins. At
 // most `maximum` hits are kept.
-Answer Service::SearchFullText(const Request& request) {
+Answer Service::SearchFullText(const Request& request, RecordFormatter* formatter) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const int count = StrToIntDef(request.Param(2), 0);
@@ -139,7 +140,7 @@ Answer Service::SearchFullText(const Request& request) {
   Answer answer;
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));
-  const int format_code = AddHits(*database, hits, first, count, format, answer);
+  const int format_code = AddHits(formatter, *database, hits, first, count, format, answer);
   return format_code == 0 ? answer : CodeAnswer(format_code);
 }
 

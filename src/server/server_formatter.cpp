@@ -3,28 +3,59 @@
 #include <algorithm>
 #include <cctype>
 
+#include <sys/stat.h>
+
+#include "format/format_loader.h"
 #include "format/zududa.h"
 #include "server/ini_file.h"
 
 namespace talum {
 
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  constexpr int64_t kNs = 1000000000;
+  return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                   static_cast<int64_t>(info.st_size),
+                   static_cast<int64_t>(info.st_mtim.tv_sec) * kNs + info.st_mtim.tv_nsec,
+                   static_cast<int64_t>(info.st_ctim.tv_sec) * kNs + info.st_ctim.tv_nsec};
+}
+
+void ServerFormatHost::Refresh() {
+  for (const auto& [key, file] : files_) {
+    if (file.watched.empty() || StampOf(file.watched) == file.stamp) continue;
+    files_.clear();
+    ++generation_;
+    return;
+  }
+}
+
 std::string_view ServerFormatHost::GetServerText(int path_code, std::string_view database,
                                                  std::string_view file_name) {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - filled_ > kFormatFileCacheTime) {
-    texts_.clear();
-    filled_ = now;
-    ++generation_;
-  }
   std::string key = std::to_string(path_code) + "." + std::string(database) + "." +
                     std::string(file_name);
   std::transform(key.begin(), key.end(), key.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  const auto it = texts_.find(key);
-  if (it != texts_.end()) return it->second;
-  const auto path = folder_.FindFile(path_code, database, file_name);
-  std::string text = path ? ReadWholeFile(path->string()) : std::string();
-  return texts_.emplace(std::move(key), std::move(text)).first->second;
+  const auto it = files_.find(key);
+  if (it != files_.end()) return it->second.text;
+  // Formats may name any number of files: past a bound, the copies start afresh.
+  if (files_.size() >= kMaxKeptFiles) {
+    files_.clear();
+    ++generation_;
+  }
+  File file;
+  if (const auto path = folder_.FindFile(path_code, database, file_name)) {
+    // Stamped before reading: an edit while it is read shows at the next refresh.
+    file.watched = *path;
+    file.stamp = StampOf(*path);
+    file.text = ReadWholeFile(path->string());
+  } else {
+    // A missing file may be put there later; the folder it would be in changes then
+    // (the folder of the databases when the database itself is missing).
+    file.watched = folder_.CodeFolder(path_code, database).value_or(folder_.Root() / "db");
+    file.stamp = StampOf(file.watched);
+  }
+  return files_.emplace(std::move(key), std::move(file)).first->second.text;
 }
 
 int ServerFormatHost::FormatVirtualRecord(std::string_view, std::string_view, const AnswerList&,
@@ -66,11 +97,52 @@ struct ServerFormatter::Slot {
   Slot(const DataFolder& folder, RecordSource* records) : host(folder, records), engine(host) {
     engine.SetExternalFunctions(&functions);
   }
+  // What a request finds: no global variables, no counter, files as they are now.
+  void Start() {
+    host.Refresh();
+    engine.global_variables().clear();
+    functions.Reset();
+  }
+  int Format(std::string_view database, const AnswerList& rec, std::string_view format,
+             std::string& out) {
+    out.clear();
+    // Only external functions ("&name(...)") change the record a format runs on. A
+    // format that may call one (a format file, an inclusion, a "&") runs on a copy,
+    // made in the strings of the last one; any other runs on the record itself,
+    // which it only reads.
+    static constexpr char kMayChange[] = {'&', kInclusionOpen};
+    const bool may_change = format.starts_with('@') ||
+                            format.find_first_of(std::string_view(kMayChange, 2)) != std::string_view::npos;
+    AnswerList& target = may_change ? (record = rec) : const_cast<AnswerList&>(rec);
+    if (format.starts_with('@')) return engine.FormatNamed(target, database, format.substr(1), out);
+    // A leading "!" stays: it tells the engine that the text is UTF-8.
+    return engine.FormatText(target, database, format, out);
+  }
+
+  AnswerList record;
+
   ServerFormatHost host;
   // No work folder, no programs, no libraries: a format never reaches the
   // server's own files or starts anything.
   Zududa functions{ExternalSettings{}};
   FormatEngine engine;
+};
+
+// One request's hold on a slot of the pool.
+class ServerFormatter::Request : public RecordFormatter {
+ public:
+  Request(ServerFormatter& owner, std::unique_ptr<Slot> slot) : owner_(owner), slot_(std::move(slot)) {
+    slot_->Start();
+  }
+  ~Request() override { owner_.Release(std::move(slot_)); }
+  int Format(std::string_view database, const AnswerList& rec, std::string_view format,
+             std::string& out) override {
+    return slot_->Format(database, rec, format, out);
+  }
+
+ private:
+  ServerFormatter& owner_;
+  std::unique_ptr<Slot> slot_;
 };
 
 ServerFormatter::ServerFormatter(const DataFolder& folder) : folder_(folder) {}
@@ -93,20 +165,13 @@ void ServerFormatter::Release(std::unique_ptr<Slot> slot) {
   idle_.push_back(std::move(slot));
 }
 
+std::unique_ptr<RecordFormatter> ServerFormatter::BeginRequest() {
+  return std::make_unique<Request>(*this, Acquire());
+}
+
 int ServerFormatter::Format(std::string_view database, const AnswerList& rec,
                             std::string_view format, std::string& out) {
-  out.clear();
-  AnswerList record = rec;  // external functions may change the record they run on
-  auto slot = Acquire();
-  int code = 0;
-  if (format.starts_with('@')) {
-    code = slot->engine.FormatNamed(record, database, format.substr(1), out);
-  } else {
-    // A leading "!" stays: it tells the engine that the text is UTF-8.
-    code = slot->engine.FormatText(record, database, format, out);
-  }
-  Release(std::move(slot));
-  return code;
+  return Request(*this, Acquire()).Format(database, rec, format, out);
 }
 
 }  // namespace talum

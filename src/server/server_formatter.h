@@ -1,13 +1,16 @@
 #pragma once
 // The format engine on the server: runs formats for the command handlers and the
-// indexing. Files come from the data folder (cached for a few seconds, so that an
-// edited format is seen soon), records are those of the server itself. Engines are
-// single-threaded, so each concurrent call takes one from a pool.
+// indexing. Files come from the data folder, records are those of the server
+// itself. Engines are single-threaded, so each request takes one from a pool for
+// its duration; the engine starts every request clean (no global variables, files
+// edited on disk since they were read are read again) and keeps its prepared
+// formats and menus otherwise.
 
-#include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,6 @@
 #include "server/record_formatter.h"
 
 namespace talum {
-
-constexpr std::chrono::seconds kFormatFileCacheTime{5};
 
 // Where formats on the server read other records and the dictionary.
 class RecordSource {
@@ -40,12 +41,29 @@ class RecordSource {
                             AnswerList& answer) = 0;
 };
 
-// Server files for the format engine, read from the data folder; records and
-// terms from the server's own databases.
+// What stat() says of a file or folder: any change of its content, or its
+// replacement, changes the stamp.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// Empty when the path cannot be read.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
+// Server files for the format engine, read from the data folder and kept until
+// they change on disk; records and terms from the server's own databases.
 class ServerFormatHost : public FormatHost {
  public:
   ServerFormatHost(const DataFolder& folder, RecordSource* records)
       : folder_(folder), records_(records) {}
+  // Forgets every file read so far when one of them changed on disk, or a file that
+  // was missing may have appeared (its folder changed), so that the formats and
+  // menus made from them are made again. One stat() per file kept.
+  void Refresh();
   std::string_view GetServerText(int path_code, std::string_view database,
                                  std::string_view file_name) override;
   // This is the server already: a format that only a server can run (REF to another
@@ -60,10 +78,15 @@ class ServerFormatHost : public FormatHost {
   uint64_t TextGeneration() const override { return generation_; }
 
  private:
+  static constexpr size_t kMaxKeptFiles = 1024;
+  struct File {
+    std::string text;
+    std::filesystem::path watched;  // the file, or the folder it was missing from
+    std::optional<FileStamp> stamp;
+  };
   const DataFolder& folder_;
   RecordSource* records_;
-  std::map<std::string, std::string> texts_;
-  std::chrono::steady_clock::time_point filled_{};
+  std::map<std::string, File> files_;
   uint64_t generation_ = 0;
 };
 
@@ -76,12 +99,16 @@ class ServerFormatter : public RecordFormatter {
   // `format` is a format text in the single-byte code page of the format files,
   // "@name" for a format file of the database, or "!" and a format text in UTF-8
   // (how a client sends a format it could not run). Returns 0 or the engine's
-  // error code.
+  // error code. On its own, a call is a request of one run; the runs of a request
+  // begun with BeginRequest share one engine.
   int Format(std::string_view database, const AnswerList& rec, std::string_view format,
              std::string& out) override;
+  // Takes an engine from the pool for the request and starts it clean.
+  std::unique_ptr<RecordFormatter> BeginRequest() override;
 
  private:
   struct Slot;
+  class Request;
   std::unique_ptr<Slot> Acquire();
   void Release(std::unique_ptr<Slot> slot);
 

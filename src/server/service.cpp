@@ -1,8 +1,11 @@
 #include "server/service.h"
 
+#include <optional>
+
 #include "records/numbers.h"
 #include "records/record.h"
 #include "server/ini_file.h"
+#include "server/page_words.h"
 
 namespace talum {
 
@@ -22,6 +25,10 @@ Answer Service::Handle(const Request& request) {
     // was read.
     return request.command == 'L' ? Answer() : CodeAnswer(allowed);
   }
+  // Every format of the request runs on one engine, started clean for it.
+  std::optional<RequestFormatter> request_formatter;
+  if (formatter_) request_formatter.emplace(*formatter_);
+  RecordFormatter* formatter = request_formatter ? &*request_formatter : nullptr;
   switch (request.command) {
     case 'B': return Unregister(request);
     case 'N':
@@ -29,14 +36,14 @@ Answer Service::Handle(const Request& request) {
     case 'O': return MaxMfn(request);
     case 'L': return ReadFiles(request);
     case 'C': return ReadRecord(request);
-    case 'D': return WriteRecords(request);
-    case 'G': return FormatRecords(request);
-    case 'H': return ReadTerms(request, true);
-    case 'P': return ReadTerms(request, false);
-    case 'I': return ReadPostings(request);
+    case 'D': return WriteRecords(request, formatter);
+    case 'G': return FormatRecords(request, formatter);
+    case 'H': return ReadTerms(request, true, formatter);
+    case 'P': return ReadTerms(request, false, formatter);
+    case 'I': return ReadPostings(request, formatter);
     case 'V': return TermLocations(request);
-    case 'K': return Search(request);
-    case 'R': return SearchFullText(request);
+    case 'K': return Search(request, formatter);
+    case 'R': return SearchFullText(request, formatter);
     default: return CodeAnswer(kCodeUnknownCommand);
   }
 }
@@ -102,19 +109,29 @@ Answer Service::ReadFiles(const Request& request) {
   return answer;
 }
 
-// V: database; MFN; terms. This server keeps no page coordinates, so the answer is
-// the return code alone.
+// V: database; MFN; one dictionary term per line. Answers 0 and a line per term
+// with the boxes of the record's page words the term names (page_words.h), empty
+// when it names none; -605 for a record that does not exist or is deleted.
 Answer Service::TermLocations(const Request& request) {
-  if (!databases_.Get(request.Param(0))) return CodeAnswer(kCodeNoDatabase);
-  return CodeAnswer(0);
+  const auto database = databases_.Get(request.Param(0));
+  if (!database) return CodeAnswer(kCodeNoDatabase);
+  const auto mfn = ParseInt(request.Param(1));
+  if (!mfn) return CodeAnswer(kCodeBadParameter);
+  AnswerList rec;
+  const int read = database->WithReader([&](Store& store) { return store.Read(*mfn, rec); });
+  if (read != 0 || RecIsDeleted(rec)) return CodeAnswer(kCodeRecordMissing);
+  Answer answer;
+  answer.AddCode(0);
+  for (size_t i = 2; i < request.params.size(); ++i) answer.Add(PageWordBoxes(rec, request.params[i]));
+  return answer;
 }
 
-int Service::Format(const Database& database, const AnswerList& rec, std::string_view format,
-                    std::string& out) {
+int Service::Format(RecordFormatter* formatter, const Database& database, const AnswerList& rec,
+                    std::string_view format, std::string& out) {
   out.clear();
   if (format.empty()) return 0;
-  if (!formatter_) return kCodeFormatFailed;
-  const int code = formatter_->Format(database.Name(), rec, format, out);
+  if (!formatter) return kCodeFormatFailed;
+  const int code = formatter->Format(database.Name(), rec, format, out);
   // The engine's own error numbers are positive; the client reads any code of 0 or
   // more as success, so they become -5.
   return code > 0 ? kCodeFormatFailed : code;

@@ -35,20 +35,23 @@ class Service {
   Answer MaxMfn(const Request& request);
   Answer ReadFiles(const Request& request);
   Answer ReadRecord(const Request& request);
-  Answer WriteRecords(const Request& request);
-  Answer FormatRecords(const Request& request);
-  Answer ReadTerms(const Request& request, bool forward);
-  Answer ReadPostings(const Request& request);
+  // The handlers that run formats get the request's formatter (null without one).
+  Answer WriteRecords(const Request& request, RecordFormatter* formatter);
+  Answer FormatRecords(const Request& request, RecordFormatter* formatter);
+  Answer ReadTerms(const Request& request, bool forward, RecordFormatter* formatter);
+  Answer ReadPostings(const Request& request, RecordFormatter* formatter);
   Answer TermLocations(const Request& request);
-  Answer Search(const Request& request);
-  Answer SearchFullText(const Request& request);
+  Answer Search(const Request& request, RecordFormatter* formatter);
+  Answer SearchFullText(const Request& request, RecordFormatter* formatter);
 
-  // Runs a format on a record; formatting errors give -5 when no formatter exists.
-  int Format(const Database& database, const AnswerList& rec, std::string_view format,
-             std::string& out);
+  // Runs a format on a record; formatting errors give -5, and so does any format
+  // when there is no formatter.
+  static int Format(RecordFormatter* formatter, const Database& database, const AnswerList& rec,
+                    std::string_view format, std::string& out);
   // Appends "MFN" or "MFN#text" lines for hits [first, first + count) to answer.
-  int AddHits(Database& database, const std::vector<int32_t>& hits, int first, int count,
-              std::string_view format, Answer& answer);
+  static int AddHits(RecordFormatter* formatter, Database& database,
+                     const std::vector<int32_t>& hits, int first, int count,
+                     std::string_view format, Answer& answer);
 
   DataFolder& folder_;
   DatabaseSet databases_;

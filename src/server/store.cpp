@@ -279,9 +279,22 @@ bool Store::AddNewPostings(const std::vector<int32_t>& mfns,
   terms.reserve(by_term.size());
   for (const auto& item : by_term) terms.push_back(item.first);
   std::sort(terms.begin(), terms.end());
-  // The term identifiers of each record, by its index in mfns.
-  std::unordered_map<int32_t, size_t> index_of;
-  for (size_t i = 0; i < mfns.size(); ++i) index_of[mfns[i]] = i;
+  // The term identifiers of each record, by its index in mfns. The MFNs of a batch
+  // are nearly always a run, so the index is looked up by MFN in a dense table.
+  const auto range = std::minmax_element(mfns.begin(), mfns.end());
+  const int32_t low = mfns.empty() ? 0 : *range.first;
+  const size_t span = mfns.empty() ? 0 : static_cast<size_t>(int64_t{*range.second} - low + 1);
+  std::vector<size_t> dense_index;
+  std::unordered_map<int32_t, size_t> sparse_index;
+  if (span <= 4 * mfns.size()) {
+    dense_index.resize(span);
+    for (size_t i = 0; i < mfns.size(); ++i) dense_index[mfns[i] - low] = i;
+  } else {
+    for (size_t i = 0; i < mfns.size(); ++i) sparse_index[mfns[i]] = i;
+  }
+  const auto index_of = [&](int32_t mfn) {
+    return dense_index.empty() ? sparse_index[mfn] : dense_index[mfn - low];
+  };
   std::vector<std::vector<int64_t>> record_ids(mfns.size());
   for (const std::string_view term : terms) {
     std::vector<Posting>& postings = by_term[term];
@@ -293,7 +306,7 @@ bool Store::AddNewPostings(const std::vector<int32_t>& mfns,
     for (size_t k = 0; k < postings.size(); ++k) {
       if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
         ++records_holding;
-        record_ids[index_of[postings[k].mfn]].push_back(id);
+        record_ids[index_of(postings[k].mfn)].push_back(id);
       }
     }
     add_count_.Bind(1, id);

@@ -30,7 +30,7 @@ int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out)
 // the text the format gives for the first record holding the term (line breaks in
 // the one-line form). The start term is used as sent (a start of bytes 255 reads
 // the last terms backward).
-Answer Service::ReadTerms(const Request& request, bool forward) {
+Answer Service::ReadTerms(const Request& request, bool forward, RecordFormatter* formatter) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto count = ParseInt(request.Param(2));
@@ -56,7 +56,7 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
         return code != 0 || postings.empty() ? -1 : store.Read(postings.front().mfn, rec);
       });
       if (read == 0) {
-        const int format_code = Format(*database, rec, format, text);
+        const int format_code = Format(formatter, *database, rec, format, text);
         if (format_code != 0) return CodeAnswer(format_code);
       }
       line += "#" + EncodeLineBreaks(text);
@@ -72,7 +72,7 @@ Answer Service::ReadTerms(const Request& request, bool forward) {
 // as 1) on, with "#" and the formatted record behind each when a format is given. Several terms: line 0 is 0,
 // then one line per term holding its first posting ("0" when it has none).
 // A term ending in "$" stands for every term it begins.
-Answer Service::ReadPostings(const Request& request) {
+Answer Service::ReadPostings(const Request& request, RecordFormatter* formatter) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto count = ParseInt(request.Param(1));
@@ -112,7 +112,7 @@ Answer Service::ReadPostings(const Request& request) {
           [&](Store& store) { return store.Read(postings[i].mfn, rec); });
       text.clear();
       if (read == 0) {
-        const int format_code = Format(*database, rec, format, text);
+        const int format_code = Format(formatter, *database, rec, format, text);
         if (format_code != 0) return CodeAnswer(format_code);
       }
       line += "#" + EncodeLineBreaks(text);

@@ -39,6 +39,7 @@ PROFILE_KEYS = {
 # Files whose text is read in the Windows Cyrillic code page: everything the server
 # serves or reads except web pages.
 WEB_PAGE = re.compile(r"\.html?$", re.IGNORECASE)
+PICTURE = re.compile(r"\.(jpg|gif)$", re.IGNORECASE)
 
 failures = []
 
@@ -113,6 +114,8 @@ def check_code_pages(out):
             for name in names:
                 path = os.path.join(folder, name)
                 data = open(path, "rb").read()
+                if PICTURE.search(name):
+                    continue
                 if WEB_PAGE.search(name):
                     data.decode("utf-8")
                     continue

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "records/code_page.h"
+#include "records/record.h"
 #include "talum_client.h"
 #include "talumd_process.h"
 
@@ -286,6 +291,114 @@ TEST_F(DemoLibraryTest, TermsWithFormat) {
   const std::vector<std::string> lines = ResultLines(
       SendBytes(server_->Port(), PlainPacket('H', "CAT\nIN=100001\n1\nv903", "reader", "reader")));
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "1#IN=100001#84Р1 Л20-1001"}));
+}
+
+// `talum terms --format`: each term with the text of the first record holding it,
+// forward and backward, a typed format and a format file.
+TEST_F(DemoLibraryTest, TermsCommandWithFormat) {
+  const ClientRun forward = Talum({"terms", "CAT", "IN=100001", "--count", "2", "--format", "'Шифр: ',v903"});
+  ASSERT_EQ(forward.status, 0) << forward.err;
+  EXPECT_TRUE(forward.out.starts_with("1\tIN=100001\tШифр: 84Р1 Л20-1001\n")) << forward.out;
+  EXPECT_EQ(std::count(forward.out.begin(), forward.out.end(), '\n'), 2) << forward.out;
+  const ClientRun back = Talum({"terms", "CAT", "IN=100002", "--count", "2", "--back", "--format", "v903"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_TRUE(back.out.ends_with("1\tIN=100001\t84Р1 Л20-1001\n")) << back.out;
+
+  // Every line holds count, term and text; the text is what the format file gives
+  // for the record that search finds by the term.
+  const ClientRun named = Talum({"terms", "CAT", "A=Лермонтов", "--count", "3", "--format", "@brief"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  std::istringstream lines(named.out);
+  std::string line;
+  int seen = 0;
+  while (std::getline(lines, line)) {
+    ++seen;
+    const size_t first_tab = line.find('\t');
+    const size_t second_tab = line.find('\t', first_tab + 1);
+    ASSERT_NE(second_tab, std::string::npos) << line;
+    const std::string term = line.substr(first_tab + 1, second_tab - first_tab - 1);
+    const ClientRun hit = Talum({"search", "CAT", "\"" + term + "\"", "--count", "1", "--format", "@brief"});
+    ASSERT_EQ(hit.status, 0) << hit.err;
+    const std::string first_hit = hit.out.substr(hit.out.find('\n') + 1);
+    EXPECT_EQ(line.substr(second_tab + 1) + "\n", first_hit.substr(first_hit.find('\t') + 1)) << term;
+  }
+  EXPECT_EQ(seen, 3) << named.out;
+
+  // A format the server cannot read is an error line and status 1.
+  const ClientRun bad = Talum({"terms", "CAT", "IN=", "--format", "if then"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("-5"), std::string::npos) << bad.err;
+}
+
+// Command V on the demo's page record: the boxes the workstation reads from the
+// answer (fields 1 and 2 of each line, corners -(x | y << 16)) are the boxes of the
+// page words the terms name; the picture is a binary file of path code 11, shown
+// by the full display with the record's MFN.
+TEST_F(DemoLibraryTest, TermLocationsOnThePagePicture) {
+  const MfnSet pages = Search("\"T=ЗИМНЕЕ УТРО\"").second;
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string mfn = std::to_string(*pages.begin());
+  EXPECT_TRUE(Search("!мороз").second.contains(*pages.begin()));
+  const ClientRun shown = Talum({"search", "CAT", "\"T=ЗИМНЕЕ УТРО\"", "--format", "@FULLH"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::string padded = std::string(10 - mfn.size(), '0') + mfn;
+  EXPECT_NE(shown.out.find("<img src=\"TALUM:11,,pushkin_zimnee_utro.jpg," + padded + "\">"), std::string::npos)
+      << shown.out;
+
+  // The boxes of the record's words, from its fields 955 "^Aword^Bleft,top,right,bottom".
+  using Box = std::array<int, 4>;
+  std::multimap<std::string, Box> words;
+  const ClientRun read = Talum({"read", "CAT", mfn});
+  ASSERT_EQ(read.status, 0) << read.err;
+  std::istringstream fields(read.out);
+  std::string line;
+  while (std::getline(fields, line)) {
+    if (!line.starts_with("#955: ^A")) continue;
+    const size_t b = line.find("^B");
+    Box box{};
+    ASSERT_EQ(std::sscanf(line.c_str() + b + 2, "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]), 4) << line;
+    words.emplace(Utf8UpperCase(line.substr(8, b - 8)), box);
+  }
+  ASSERT_GT(words.size(), 20u) << read.out;
+  const auto boxes_of = [&](const std::vector<std::string>& names) {
+    std::vector<Box> boxes;
+    for (const auto& [word, box] : words) {
+      if (std::find(names.begin(), names.end(), word) != names.end()) boxes.push_back(box);
+    }
+    std::sort(boxes.begin(), boxes.end());
+    return boxes;
+  };
+  // What the workstation reads from a term's line.
+  const auto answered = [](const std::string& text) {
+    std::vector<Box> boxes;
+    for (const TaggedLine& box : SplitLines(DecodeLineBreaks(text))) {
+      const int c1 = HashField(box.text, 1), c2 = HashField(box.text, 2);
+      if (c1 > 0 || c2 > 0) continue;
+      boxes.push_back({-c1 & 0xFFFF, -c1 >> 16, -c2 & 0xFFFF, -c2 >> 16});
+    }
+    std::sort(boxes.begin(), boxes.end());
+    return boxes;
+  };
+
+  const std::vector<std::string> lines = ResultLines(SendBytes(
+      server_->Port(), PlainPacket('V', "CAT\n" + mfn + "\nKT=МОРОЗ$\nKT=СЕВЕР$\nKT=ЛУНА$", "reader", "reader")));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "0");
+  EXPECT_EQ(answered(lines[1]), boxes_of({"МОРОЗ"}));
+  EXPECT_EQ(answered(lines[2]), boxes_of({"СЕВЕРНОЙ", "СЕВЕРА"}));
+  EXPECT_EQ(answered(lines[2]).size(), 2u);
+  EXPECT_EQ(lines[3], "");
+  // A record without page words answers empty lines; a missing record -605.
+  EXPECT_EQ(ResultLines(SendBytes(server_->Port(), PlainPacket('V', "CAT\n1\nKT=МОРОЗ$", "reader", "reader"))),
+            (std::vector<std::string>{"0", ""}));
+  EXPECT_EQ(ResultLines(SendBytes(server_->Port(), PlainPacket('V', "CAT\n999999\nKT=МОРОЗ$", "reader", "reader"))),
+            (std::vector<std::string>{"-605"}));
+
+  const std::string picture =
+      SendBytes(server_->Port(), PlainPacket('L', "11.CAT.@pushkin_zimnee_utro.jpg", "reader", "reader"));
+  const size_t marker = picture.find("TALUM_BINARY_DATA");
+  ASSERT_NE(marker, std::string::npos);
+  EXPECT_EQ(picture.substr(marker + 17, 3), "\xFF\xD8\xFF");
 }
 
 // The same requests through the HTTP gateway framing.

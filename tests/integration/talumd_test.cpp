@@ -180,6 +180,20 @@ TEST(TalumdTest, IndexedSearchAndFormats) {
   EXPECT_EQ(Ask(port, 'K', "IBIS\n\"K=DIARY\" + \"K=LETTERS\"\n0\n1\n"), (Lines{"0", "1", "3"}));
 }
 
+// Menus and formats edited on disk while the server runs show in the next request.
+TEST(TalumdTest, FilesEditedWhileServingShowInTheNextRequest) {
+  TempDataFolder data;
+  data.Write("db/IBIS/names.mnu", "A\r\nFirst\r\n*****\r\n");
+  data.Write("db/IBIS/show.pft", "&uf('Knames.mnu|A')");
+  TalumdProcess server(data.Path());
+  const std::string request = "IBIS\n@show\n-2\n0#0\x1F\x1E" "0#0";
+  EXPECT_EQ(Ask(server.Port(), 'G', request), (Lines{"0", "First"}));
+  data.Write("db/IBIS/names.mnu", "A\r\nSecond text\r\n*****\r\n");
+  EXPECT_EQ(Ask(server.Port(), 'G', request), (Lines{"0", "Second text"}));
+  data.Write("db/IBIS/show.pft", "'[',&uf('Knames.mnu|A'),']'");
+  EXPECT_EQ(Ask(server.Port(), 'G', request), (Lines{"0", "[Second text]"}));
+}
+
 // Records acknowledged before a kill -9 are all there after a restart.
 TEST(TalumdTest, AcknowledgedWritesSurviveKill9) {
   TempDataFolder data;

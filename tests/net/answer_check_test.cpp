@@ -86,6 +86,34 @@ TEST(GatewayTest, Unwrapping) {
   for (const UnwrapCase& c : cases) EXPECT_EQ(UnwrapGatewayText(c.text), c.answer) << c.name;
 }
 
+// The binary part starts at the first marker, whatever text comes before it:
+// underscores (few, or more than the quick search tries before it hands over),
+// pieces of the marker, a marker at the very start, a second marker in the data.
+TEST(BinarySplitTest, SplitsAtTheFirstMarker) {
+  const std::string many(200, '_');
+  struct Case {
+    std::string received;
+    size_t text_size;  // std::string::npos: no binary part
+  };
+  const Case cases[] = {
+      {"L\r\n\r\nTALUM_BINARY_DATA\x01\x02", 5},
+      {"TALUM_BINARY_DATAx", 0},
+      {"a_b TALUM_BINARY TALUM_BINARY_DAT_A TALUM_BINARY_DATAxTALUM_BINARY_DATAy", 36},
+      {"_TALUM_BINARY_DATA", 1},
+      {many + "TALUM_BINARY_DATA" + many, many.size()},
+      {many + "TALUM_" + many + "_BINARY_DATA", std::string::npos},
+      {"TALUM_BINARY_DAT", std::string::npos},
+      {"", std::string::npos},
+  };
+  for (const Case& c : cases) {
+    const BinarySplit split = SplitBinaryPart(c.received, false);
+    EXPECT_EQ(split.has_binary, c.text_size != std::string::npos) << c.received;
+    if (!split.has_binary) continue;
+    EXPECT_EQ(split.text.size(), c.text_size) << c.received;
+    EXPECT_EQ(split.binary, std::string_view(c.received).substr(c.text_size + 17)) << c.received;
+  }
+}
+
 TEST(GatewayTest, BinaryPartLosesTheEndMarkerButNeverGoesNegative) {
   EXPECT_EQ(SplitBinaryPart("t TALUM_BINARY_DATAabcTALUM_END_REQUEST", true).binary, "abc");
   EXPECT_EQ(SplitBinaryPart("t TALUM_BINARY_DATAabcTALUM_END_REQUEST", false).binary,

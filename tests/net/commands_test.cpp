@@ -138,6 +138,10 @@ TEST_F(CommandsTest, TermCommands) {
   EXPECT_EQ(engine_.BusyState(), kExchangeFailed);
   EXPECT_EQ(Run('P', {"0"}, [&] { return ReadTermsBackward(engine_, "IBIS", LastTermMark(), 5, answer_); }),
             (Lines{"IBIS", std::string(255, '\xFF'), "5"}));
+  EXPECT_EQ(Run('P', {"0", "2#K=B#b"},
+                [&] { return ReadTermsBackwardFormatted(engine_, "IBIS", "K=B", 1, "v1", answer_); }),
+            (Lines{"IBIS", "K=B", "1", "v1"}));
+  EXPECT_EQ(answer_, (AnswerList{{"0", 0}, {"K=B#b", 2}}));
 
   EXPECT_EQ(Run('I', {"0", "12#1#2#3", "7"}, [&] { return ReadPostings(engine_, "IBIS", "K=A", 1, answer_, 0); }),
             (Lines{"IBIS", "1", "0", "", "K=A"}));

@@ -89,6 +89,21 @@ TEST_F(CodePageTest, UnicodeCaseMapping) {
   EXPECT_EQ(Utf8UpperCase(""), "");
 }
 
+// ASCII and the basic Cyrillic block are upper-cased without ICU; each of their
+// characters must come out as ICU gives it, which it does for any text holding a
+// character beyond them ("ґ" here).
+TEST_F(CodePageTest, FastUpperCaseAgreesWithUnicode) {
+  std::vector<char32_t> characters;
+  for (char32_t c = 1; c < 0x80; ++c) characters.push_back(c);
+  for (char32_t c = 0x400; c < 0x460; ++c) characters.push_back(c);
+  for (const char32_t c : characters) {
+    const std::string one = WideToUtf8(std::u16string(1, static_cast<char16_t>(c)));
+    EXPECT_EQ(Utf8UpperCase(one) + "Ґ", Utf8UpperCase(one + "ґ")) << static_cast<uint32_t>(c);
+  }
+  // A cut sequence is left to ICU, which replaces it.
+  EXPECT_EQ(Utf8UpperCase("я\xD0"), "Я\xEF\xBF\xBD");
+}
+
 TEST_F(CodePageTest, CompareTextFoldsOnlyLatinLetters) {
   struct Case {
     std::string a, b;

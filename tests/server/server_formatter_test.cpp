@@ -45,10 +45,16 @@ class ServerFormatterTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  std::string Format(std::string_view format) {
+  void WriteFile(const std::string& relative, const std::string& text) {
+    std::ofstream(root_ / relative, std::ios::binary) << text;
+  }
+
+  // A format run by `formatter` (a request of one run by default).
+  std::string Format(std::string_view format, RecordFormatter* formatter = nullptr) {
     std::string out;
     const AnswerList rec{{"0", 0}, {"0", 1}, {"1", 0}, {"Title", 200}};
-    EXPECT_EQ(formatter_->Format("IBIS", rec, format, out), 0) << format;
+    if (!formatter) formatter = formatter_.get();
+    EXPECT_EQ(formatter->Format("IBIS", rec, format, out), 0) << format;
     return out;
   }
 
@@ -74,6 +80,58 @@ TEST_F(ServerFormatterTest, ExternalFunctionsReadTheServersDictionary) {
   EXPECT_EQ(Format("&uf('+XZZ=#1#P-1')"), "P-1");
   EXPECT_EQ(Format("&uf('+9V'),'|',&uf('Q!ABC')"), "64|!abc");
   EXPECT_EQ(Format("&uf('+0')"), "0\r\n1#0\r\n0#1\r\n200#Title");
+}
+
+// A file edited on disk between two requests is read again by the next one, even
+// though the engine that ran the first request keeps its menus and prepared formats.
+TEST_F(ServerFormatterTest, FilesEditedBetweenRequestsAreReadAgain) {
+  struct Case {
+    const char* file;
+    const char* before;  // nullptr: the file is missing at first
+    const char* after;
+    const char* format;
+    const char* shown_before;
+    const char* shown_after;
+  };
+  const Case cases[] = {
+      {"names.mnu", "A\r\nOld\r\n*****\r\n", "A\r\nRenamed\r\n*****\r\n", "&uf('Knames.mnu|A')", "Old",
+       "Renamed"},
+      {"title.pft", "'old'", "'new text'", "@title", "old", "new text"},
+      {"notes.txt", nullptr, "Notes", "&uf('+9C10,,notes.txt')", "", "Notes"},
+  };
+  for (const Case& c : cases) {
+    if (c.before) WriteFile(std::string("db/IBIS/") + c.file, c.before);
+    EXPECT_EQ(Format(c.format), c.shown_before) << c.file;
+    WriteFile(std::string("db/IBIS/") + c.file, c.after);
+    EXPECT_EQ(Format(c.format), c.shown_after) << c.file;
+    // Unchanged, it is served from the engine's own copy.
+    EXPECT_EQ(Format(c.format), c.shown_after) << c.file;
+  }
+}
+
+// What formats leave behind (global variables, the counter of key S) is shared
+// by the runs of one request and gone in the next.
+TEST_F(ServerFormatterTest, RunStateLastsOneRequest) {
+  struct Case {
+    const char* write;
+    const char* read;
+    const char* within;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"&uf('+7W1#kept')", "&uf('+7R1')", "kept", ""},
+      {"&uf('+1W2#kept')", "&uf('+1R2')", "kept", ""},
+      {"&uf('S5')", "&uf('S1A')", "6", "1"},
+  };
+  for (const Case& c : cases) {
+    {
+      const auto request = formatter_->BeginRequest();
+      ASSERT_NE(request, nullptr);
+      Format(c.write, request.get());
+      EXPECT_EQ(Format(c.read, request.get()), c.within) << c.write;
+    }
+    EXPECT_EQ(Format(c.read), c.next) << c.write;
+  }
 }
 
 }  // namespace

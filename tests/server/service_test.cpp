@@ -186,7 +186,13 @@ TEST_F(ServiceTest, DictionaryAndPostings) {
   EXPECT_EQ(Send('I', "IBIS\n1\n1\nBRIEF\nK=TREATY"), (Lines{"1", "2#200#1#2#Peace treaty\x1F\x1E"}));
   EXPECT_EQ(Send('I', "IBIS\n0\n0\n\nK=WAR\nK=NONE\nK=DIARY"),
             (Lines{"0", "1#200#1#1", "0", "3#200#1#2"}));
-  EXPECT_EQ(Send('V', "IBIS\n1\nK=WAR$"), (Lines{"0"}));
+  // V: a line per term with the boxes of the page words it names.
+  EXPECT_EQ(Send('V', "IBIS\n1\nK=WAR$\nK=PEACE"), (Lines{"0", "", ""}));
+  EXPECT_EQ(Send('V', "IBIS\n99\nK=WAR$"), (Lines{"-605"}));
+  EXPECT_EQ(Send('V', "NOSUCH\n1\nK=WAR$"), (Lines{"-3"}));
+  EXPECT_EQ(Write("C", "IBIS", "0#0\x1F\x1E" "0#0\x1F\x1E" "200#Page\x1F\x1E" "955#^AWar^B1,2,3,4\x1F\x1E"),
+            (Lines{"0", "4#0"}));
+  EXPECT_EQ(Send('V', "IBIS\n4\nKT=WAR$\nK=NONE"), (Lines{"0", "1#-131073#-262147", ""}));
 }
 
 TEST_F(ServiceTest, SearchPortionsAndFormats) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the data folder of the demo library in OUTDIR:
 #   OUTDIR/server, system, db        the files talumd serves and reads, in Windows-1251
-#                                     (web pages *.htm and *.html stay UTF-8)
+#                                     (web pages *.htm and *.html stay UTF-8, pictures
+#                                     *.jpg and *.gif are copied as they are)
 #   OUTDIR/import/NAME.txt           the initial records of database NAME in the text
 #                                     form ("#tag: value", "*****"), UTF-8; load them with
 #                                     talumd import --data OUTDIR --db NAME OUTDIR/import/NAME.txt
@@ -40,7 +41,8 @@ cp "$demo/ctalumr.ini" "$out/workstation/"
 
 # Settings, menus, formats, worksheets and tables are read in the Windows Cyrillic
 # code page; iconv stops the build on a character that code page cannot hold.
-find "$out/server" "$out/system" "$out/db" -type f ! -name '*.htm' ! -name '*.html' -print0 |
+find "$out/server" "$out/system" "$out/db" -type f ! -name '*.htm' ! -name '*.html' \
+    ! -name '*.jpg' ! -name '*.gif' -print0 |
   while IFS= read -r -d '' file; do
     iconv -f UTF-8 -t CP1251 "$file" > "$file.cp1251"
     mv "$file.cp1251" "$file"

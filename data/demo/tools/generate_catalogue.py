@@ -37,6 +37,21 @@ def read_list(name):
             yield number, line.split("|")
 
 
+def read_records(name):
+    """The records of a list file in the text form ("#tag: value", "*****")."""
+    records, fields = [], []
+    with open(os.path.join(LISTS, name), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line == "*****":
+                records.append(fields)
+                fields = []
+            elif line.startswith("#"):
+                tag, value = line[1:].split(": ", 1)
+                fields.append((int(tag), value))
+    return records
+
+
 def parse_options(text):
     options = {}
     for item in filter(None, (part.strip() for part in text.split(";"))):
@@ -573,6 +588,9 @@ class Catalogue:
         self.add_books()
         self.add_sets()
         self.add_serials()
+        # Last, so that the other records keep their numbers: pages kept as pictures,
+        # with the boxes of their words (made by page_picture.cpp).
+        self.records.extend(read_records("page_records.txt"))
         for fields in self.records:
             fields.sort(key=lambda field: field[0])
         return self.records

@@ -108,12 +108,14 @@ int Import(Service& service, const Options& options) {
   const int skipped = ReadImportFile(bytes, records);
   // Committed in chunks, so that the index entries of one chunk stay in memory.
   constexpr size_t kChunk = 20000;
+  // One engine indexes the whole file.
+  RequestFormatter formatter(*service.Formatter());
   size_t imported = 0;
   while (imported < records.size()) {
     const size_t end = std::min(records.size(), imported + kChunk);
     std::vector<AnswerList> chunk(std::make_move_iterator(records.begin() + imported),
                                   std::make_move_iterator(records.begin() + end));
-    const int code = database->Append(chunk, service.Formatter());
+    const int code = database->Append(chunk, &formatter);
     if (code != 0) {
       return Fail("import failed with code " + std::to_string(code) + " after " +
                   std::to_string(imported) + " records");
@@ -129,7 +131,8 @@ int Import(Service& service, const Options& options) {
 int Reindex(Service& service, const Options& options) {
   const auto database = service.Databases().Get(options.database);
   if (!database) return Fail("no database " + options.database + " in " + options.data.string());
-  const int code = database->Reindex(service.Formatter());
+  RequestFormatter formatter(*service.Formatter());
+  const int code = database->Reindex(&formatter);
   if (code != 0) return Fail("reindex failed with code " + std::to_string(code));
   std::cerr << "talumd: reindexed " << database->Name() << "\n";
   return 0;
