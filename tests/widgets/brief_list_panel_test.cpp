@@ -37,7 +37,7 @@ namespace {
 constexpr const char* kPoetry = "\"K=ПОЭЗ$\"";       // 421
 constexpr const char* kForest = "\"K=ЛЕС$\"";        // 18
 constexpr const char* kHistory = "\"K=ИСТОР$\"";     // 56
-constexpr const char* kWinter = "\"K=ЗИМ$\"";        // 5
+constexpr const char* kWinter = "\"K=ЗИМЫ\"";        // 5
 constexpr int kTitleSort = 2;                        // the sort menu's "по заглавию"
 
 class BriefListPanelTest : public ::testing::Test {

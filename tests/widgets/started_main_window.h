@@ -1,0 +1,56 @@
+#pragma once
+// A main window started against a real talumd serving the demo library, logged
+// in as the demo reader with the universal-reader profile (no registration
+// window), the first database open.
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "app/connect_form.h"
+#include "app/label_form.h"
+#include "app/qt_window_passes.h"
+#include "app/rmain_form.h"
+#include "app/wait_form.h"
+#include "recording_prompt.h"
+#include "talumd_process.h"
+#include "test_workstation.h"
+
+namespace talum::testing {
+
+struct StartedMainWindow {
+  // Empty when the window started; otherwise why not (a missing server skips).
+  std::string Start(bool& skipped) {
+    skipped = !TalumdProcess::Available(&why);
+    if (skipped) return why;
+    talumd.UseUniversalReader();
+    if (!talumd.Start()) return "talumd did not start";
+    workstation = std::make_unique<Workstation>(
+        TestStartupFiles(talumd.Port(), "reader", "reader", work.path().toStdString() + "/"), prompt,
+        TransportTimeouts{2000, 10000});
+    splash = std::make_unique<TLabelForm>(workstation->catalogue(), ResolveFontFace("DejaVu Sans"));
+    main = std::make_unique<TRmainForm>(*workstation);
+    connect = std::make_unique<TConnectForm>(*workstation);
+    wait = std::make_unique<TWaitForm>(workstation->engine(), TransportTimeouts{2000, 10000});
+    main->SetCompanions({splash.get(), connect.get(), wait.get(), nullptr});
+    main->resize(1000, 700);
+    if (!QTest::qWaitFor([this] { return main->started(); }, 30000)) return "the start sequence did not end";
+    return {};
+  }
+
+  std::string WorkFolder() const { return work.path().toStdString() + "/talumwrk/"; }
+
+  std::string why;
+  QTemporaryDir work;
+  TalumdProcess talumd;
+  RecordingPrompt prompt;
+  std::unique_ptr<Workstation> workstation;
+  std::unique_ptr<TLabelForm> splash;
+  std::unique_ptr<TRmainForm> main;
+  std::unique_ptr<TConnectForm> connect;
+  std::unique_ptr<TWaitForm> wait;
+};
+
+}  // namespace talum::testing
