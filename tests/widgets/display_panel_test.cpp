@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -328,6 +329,44 @@ TEST_F(DisplayPanelTest, ARecordChosenWithoutHurryWaitsForTheDisplayPause) {
   panel_->ShowFullRecord(1, hit.mfn, hit.record, false);
   EXPECT_TRUE(panel_->richEdit()->toPlainText().isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([this] { return !panel_->richEdit()->toPlainText().isEmpty(); }, 5000));
+}
+
+// The demo's page picture of a poem (path code 11 with the record's MFN): the
+// words found are underlined in red on a copy, which the page shows instead of
+// the plain picture.
+TEST_F(DisplayPanelTest, FoundWordsAreUnderlinedOnThePagePicture) {
+  const Hit hit = FirstHit("\"K=ЗИМНЕЕ\"");
+  ASSERT_GT(hit.mfn, 0);
+  ChooseFormat("FULLH");
+  panel_->SetHighlightWords({"МОРОЗ"});
+  ShowHtml(hit);
+
+  std::string plain;
+  std::string underlined;
+  for (const auto& entry : std::filesystem::directory_iterator(WorkFolder())) {
+    const std::string name = entry.path().filename().string();
+    // The page's picture references are read upper-cased.
+    if (name == "@TALUM_11_CAT_PUSHKIN_ZIMNEE_UTRO.JPG") plain = entry.path().string();
+    else if (name.starts_with("@TALUM_11_CAT_") && name.ends_with(".JPG")) underlined = entry.path().string();
+  }
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(underlined.empty()) << "no underlined copy";
+  EXPECT_NE(panel_->shownHtml().find(std::filesystem::path(underlined).filename().string().substr(1)),
+            std::string::npos);
+
+  // The word "Мороз" stands in the box (80,140)-(162,168): red under it on the
+  // copy, not on the plain picture.
+  auto red_under_the_word = [](const std::string& file) {
+    const QImage picture(QString::fromStdString(file));
+    int red = 0;
+    for (int x = 85; x < 158; ++x) {
+      const QColor pixel = picture.pixelColor(x, 170);
+      if (pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90) ++red;
+    }
+    return red;
+  };
+  EXPECT_GT(red_under_the_word(underlined), 60);
+  EXPECT_LT(red_under_the_word(plain), 10);
 }
 
 TEST_F(DisplayPanelTest, NoPositionClearsTheDisplay) {
