@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -45,6 +46,15 @@ DictionPanel::DictionPanel(TermSource& source, const Widgets& widgets, const Set
   connect(widgets.next, &QPushButton::clicked, this, [this] { MoveView(DictionMove::kLineForward); });
   widgets.previous->setAutoRepeat(true);
   widgets.next->setAutoRepeat(true);
+  // The page buttons act as Page Up and Page Down in the grid.
+  connect(widgets.page_up, &QAbstractButton::clicked, this, [this] {
+    widgets_.grid->setFocus();
+    MoveView(DictionMove::kPageBack);
+  });
+  connect(widgets.page_down, &QAbstractButton::clicked, this, [this] {
+    widgets_.grid->setFocus();
+    MoveView(DictionMove::kPageForward);
+  });
   widgets.grid->viewport()->installEventFilter(this);
   widgets.grid->installEventFilter(this);
   widgets.key->installEventFilter(this);
@@ -74,6 +84,8 @@ void DictionPanel::Clear() {
   widgets_.grid->clearContents();
   widgets_.previous->setEnabled(false);
   widgets_.next->setEnabled(false);
+  widgets_.page_up->setEnabled(false);
+  widgets_.page_down->setEnabled(false);
 }
 
 void DictionPanel::KeyChanged() {
@@ -131,6 +143,8 @@ void DictionPanel::ShowView() {
   if (context_.Row(selected)) grid->setCurrentCell(selected - 1, 1);
   widgets_.previous->setEnabled(context_.previousEnabled());
   widgets_.next->setEnabled(context_.nextEnabled());
+  widgets_.page_up->setEnabled(context_.previousEnabled());
+  widgets_.page_down->setEnabled(context_.nextEnabled());
 }
 
 bool DictionPanel::GridKeyPress(QKeyEvent* key) {

@@ -13,6 +13,7 @@
 
 #include "app/diction_context.h"
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,8 @@ class DictionPanel : public QObject {
     QTableWidget* grid;
     QPushButton* previous;
     QPushButton* next;
+    QAbstractButton* page_up;
+    QAbstractButton* page_down;
   };
   struct Settings {
     int pause_ms = 300;  // DictionSence

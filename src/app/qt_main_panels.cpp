@@ -76,17 +76,29 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.DictionStringGrid->setColumnWidth(0, fonts.Columns(5));
   p.DictionStringGrid->setColumnWidth(1, fonts.Columns(12));
   dictionary->addWidget(p.DictionStringGrid);
+  // The strip: previous, page up, page down, next.
   auto* pages = new QHBoxLayout;
-  QPushButton** buttons[] = {&p.DictionPreviousButton, &p.DictionNextButton};
-  const char* captions[] = {"@10", "@13"};
-  const char* names[] = {"DictionPreviousButton", "DictionNextButton"};
-  for (int i = 0; i < 2; ++i) {
-    auto* button = new QPushButton(captions[i], p.DictionPage);
-    button->setObjectName(names[i]);
+  auto line_button = [&](const char* caption, const char* name) {
+    auto* button = new QPushButton(caption, p.DictionPage);
+    button->setObjectName(name);
     button->setEnabled(false);
-    pages->addWidget(button);
-    *buttons[i] = button;
-  }
+    return button;
+  };
+  auto page_button = [&](Qt::ArrowType arrow, const char* name) {
+    auto* button = new QToolButton(p.DictionPage);
+    button->setObjectName(name);
+    button->setArrowType(arrow);
+    button->setEnabled(false);
+    return button;
+  };
+  p.DictionPreviousButton = line_button("@10", "DictionPreviousButton");
+  p.DictionPageUpButton = page_button(Qt::UpArrow, "DictionPageUpButton");
+  p.DictionPageDownButton = page_button(Qt::DownArrow, "DictionPageDownButton");
+  p.DictionNextButton = line_button("@13", "DictionNextButton");
+  pages->addWidget(p.DictionPreviousButton);
+  pages->addWidget(p.DictionPageUpButton);
+  pages->addWidget(p.DictionPageDownButton);
+  pages->addWidget(p.DictionNextButton);
   pages->addStretch();
   dictionary->addLayout(pages);
 

@@ -30,6 +30,8 @@ struct MainPanels {
   QTableWidget* DictionStringGrid;
   QPushButton* DictionPreviousButton;  // line back
   QPushButton* DictionNextButton;      // line forward
+  QToolButton* DictionPageUpButton;    // page back, as Page Up in the grid
+  QToolButton* DictionPageDownButton;  // page forward
   QWidget* QueryArea;
   QTableWidget* TermGrid;
   TSelectorComboBox* CvalifComboBox;  // keyword qualifiers

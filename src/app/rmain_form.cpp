@@ -594,7 +594,8 @@ void TRmainForm::DictionComboBoxChange(int index) {
     settings.portion = settings_.dictionary_portion;
     diction_panel_ = new DictionPanel(term_source_,
                                       {panels_.DictionKeyEdit, panels_.DictionStringGrid,
-                                       panels_.DictionPreviousButton, panels_.DictionNextButton},
+                                       panels_.DictionPreviousButton, panels_.DictionNextButton,
+                                       panels_.DictionPageUpButton, panels_.DictionPageDownButton},
                                       settings, this);
   }
   const SearchSettings& search = opener_.Search();

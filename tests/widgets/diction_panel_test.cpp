@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "app/connect_form.h"
@@ -89,6 +90,17 @@ TEST_F(DictionPanelTest, TypingAWordShowsTheCatalogueTermsWithTheirCounts) {
   const std::string second = Cell(1, 1);
   QTest::mouseClick(main_->panels().DictionNextButton, Qt::LeftButton);
   EXPECT_EQ(Cell(0, 1), second);
+
+  // The page buttons: the last row's term comes first, and back again.
+  int last = 0;
+  while (last + 1 < Grid()->rowCount() && !Cell(last + 1, 1).empty()) ++last;
+  const std::string top = Cell(0, 1);
+  const std::string bottom = Cell(last, 1);
+  QTest::mouseClick(main_->panels().DictionPageDownButton, Qt::LeftButton);
+  EXPECT_EQ(Cell(0, 1), bottom);
+  EXPECT_TRUE(Grid()->hasFocus());
+  QTest::mouseClick(main_->panels().DictionPageUpButton, Qt::LeftButton);
+  EXPECT_EQ(Cell(0, 1), top);
 }
 
 TEST_F(DictionPanelTest, AKindWithExplanationsShowsTheMenuTextBesideEachCode) {
