@@ -1,5 +1,8 @@
 #include "server/index_table.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <cctype>
 
 #include "records/code_page.h"
@@ -25,10 +28,24 @@ std::string_view NextWord(std::string_view& text) {
   return word;
 }
 
-// Letters and digits make words; every byte of a multi-byte UTF-8 character counts
-// as a letter, so Cyrillic words stay whole.
-bool IsWordByte(unsigned char c) {
-  return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+// One character of a line: its length in bytes and whether it belongs to a
+// word. Letters, digits and accents of any script make words; punctuation
+// outside ASCII (quotes « », dashes, "№") separates them as ASCII punctuation
+// does. A broken UTF-8 sequence stays inside a word, byte by byte.
+struct LineChar {
+  size_t length = 1;
+  bool word = false;
+};
+
+LineChar CharAt(std::string_view line, size_t i) {
+  const auto c = static_cast<unsigned char>(line[i]);
+  if (c < 0x80) return {1, (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')};
+  int32_t next = static_cast<int32_t>(i);
+  UChar32 code = 0;
+  U8_NEXT(line.data(), next, static_cast<int32_t>(line.size()), code);
+  if (code < 0) return {1, true};
+  const bool word = u_isalnum(code) || (U_GET_GC_MASK(code) & U_GC_M_MASK) != 0;
+  return {static_cast<size_t>(next) - i, word};
 }
 
 void AddTerm(std::string term, int tag, int occurrence, int position,
@@ -71,9 +88,9 @@ void AddTerms(std::string_view line, int method, int tag, int occurrence,
   int position = 0;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && !IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
+    for (LineChar at; i < line.size() && !(at = CharAt(line, i)).word;) i += at.length;
     const size_t start = i;
-    while (i < line.size() && IsWordByte(static_cast<unsigned char>(line[i]))) ++i;
+    for (LineChar at; i < line.size() && (at = CharAt(line, i)).word;) i += at.length;
     if (i == start) continue;
     std::string term;
     term.reserve(prefix.size() + (i - start));

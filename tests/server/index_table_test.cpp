@@ -24,6 +24,10 @@ TEST(IndexTableTest, MethodsMakeTerms) {
   EXPECT_EQ(Terms("DS=Война, мир!", 4),
             (Strings{"DS=ВОЙНА@1", "DS=МИР@2"}));
   EXPECT_EQ(Terms("no prefix here", 4), (Strings{"NO@1", "PREFIX@2", "HERE@3"}));
+  // Quotes, dashes and the number sign outside ASCII separate words as ASCII
+  // punctuation does; accents and letters of other scripts stay in them.
+  EXPECT_EQ(Terms("K=«Поэмы» — №5, Ёлка заме\u0301тки Δέλτα", 4),
+            (Strings{"K=ПОЭМЫ@1", "K=5@2", "K=ЁЛКА@3", "K=ЗАМЕ\u0301ТКИ@4", "K=ΔΈΛΤΑ@5"}));
   EXPECT_EQ(Terms("T=War and peace ", 0), (Strings{"T=WAR AND PEACE@1"}));
   // A line holding only its prefix is a term of method 0 (top rubrics, thesaurus
   // roots) and gives no word of method 4.

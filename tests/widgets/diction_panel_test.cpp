@@ -120,12 +120,12 @@ TEST_F(DictionPanelTest, AKindWithExplanationsShowsTheMenuTextBesideEachCode) {
 
 TEST_F(DictionPanelTest, AKeyBeyondTheLastKeywordShowsThatKeywordAlone) {
   QLineEdit* key = main_->panels().DictionKeyEdit;
-  key->insert(QString::fromUtf8("～～"));  // after every keyword, also "—" and "№"
+  key->insert(QString::fromUtf8("～～"));  // after every keyword
   ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(1, 1).empty(); }, 5000));
   const std::string last = Cell(0, 1);
   ASSERT_FALSE(last.empty());
   EXPECT_GT(std::stoi(Cell(0, 0)), 0);
-  EXPECT_EQ(last, "№");
+  EXPECT_EQ(last, "ЯМА");
   EXPECT_FALSE(main_->panels().DictionNextButton->isEnabled());
   QTest::mouseClick(main_->panels().DictionPreviousButton, Qt::LeftButton);
   EXPECT_EQ(Cell(1, 1), last);
