@@ -2,7 +2,8 @@
 // real talumd serving the demo library on loopback, offscreen.
 //   BM_SearchToBriefList: the search button pressed with one truncated term in
 //     the grid, until the brief list shows the new query and the window has
-//     been painted again;
+//     been painted again (the first record, shown in RTF on the same press,
+//     counted in);
 //   BM_NextRecordRtf: the "next record" command (no display pause), until the
 //     rich-text view shows the next record and the window has been painted;
 //   BM_NextRecordHtml: the same in the HTML format, until the browser reports
@@ -227,6 +228,9 @@ std::string StartRoad(Road& started) {
   PrepareSearch();
   if (!Search()) return "the search for " + std::string(kTerm) + " did not show " + std::to_string(kTermHits);
   if (!ChooseHtml()) return "the FULLH page was not shown";
+  // The searches are measured with the record shown in RTF: the browser's page
+  // loads run on after the press and would fall into the next measurement.
+  if (!ChooseRtf()) return "the FULLR record was not shown";
   return {};
 }
 
