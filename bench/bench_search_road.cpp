@@ -70,8 +70,9 @@ struct Road {
 
 Road* road = nullptr;
 
-// Runs the event loop until `done` holds; false after kWaitMs. Wakes on every
-// event, so the time measured ends as soon as the condition does.
+// Runs the event loop until `done` holds; false after kWaitMs. Checks after
+// every event, so the time measured ends as soon as the condition holds; the
+// timer only wakes the loop to see the deadline.
 bool WaitUntil(const std::function<bool()>& done) {
   const QDeadlineTimer deadline(kWaitMs);
   QTimer wake;
@@ -141,24 +142,35 @@ void BM_SearchToBriefList(benchmark::State& state) {
   }
 }
 
-// One timed move to the next record: true when the display shows the selected
-// record and `shown` says its view is done. At the end of the list it starts
-// again from the first record, untimed.
-bool NextRecord(benchmark::State& state, const std::function<bool()>& shown) {
+// The view of the display is done with the record of a move: `pages` is the
+// count of browser pages shown before the move.
+using ViewDone = std::function<bool(int pages)>;
+
+// Triggers the menu item `move` and waits until the display shows the record of
+// the list's selected row at `position` and its view is done.
+bool Move(const char* move, int position, const ViewDone& shown) {
+  const BriefList& list = road->List();
+  const int pages = road->html_shown;
+  road->main->menuItem(move)->trigger();
+  return WaitUntil([&] {
+    const BriefLine* line = list.Line(list.selectedRow());
+    return list.selectedPosition() == position && line && road->Display()->displayedMfn() == line->mfn &&
+           shown(pages);
+  });
+}
+
+// One timed move to the next record, the window painted after it. At the end
+// of the list it starts again from the first record, untimed.
+bool NextRecord(benchmark::State& state, const ViewDone& shown) {
   const BriefList& list = road->List();
   if (list.selectedPosition() >= list.hits()) {
     state.PauseTiming();
-    road->main->menuItem("DisplayMoveFirstMainMenuItem")->trigger();
-    WaitUntil(shown);
+    const bool first = Move("DisplayMoveFirstMainMenuItem", 1, shown);
     state.ResumeTiming();
+    if (!first) return false;
   }
   const int position = list.selectedPosition();
-  road->main->menuItem("DisplayMoveNextMainMenuItem")->trigger();
-  const bool moved = WaitUntil([&] {
-    const BriefLine* line = list.Line(list.selectedRow());
-    return list.selectedPosition() == position + 1 && line && road->Display()->displayedMfn() == line->mfn &&
-           shown();
-  });
+  const bool moved = Move("DisplayMoveNextMainMenuItem", position + 1, shown);
   road->main->repaint();
   if (!moved)
     std::fprintf(stderr, "move from %d: at %d, shown MFN %d, html pages %d\n", position, list.selectedPosition(),
@@ -173,7 +185,7 @@ void BM_NextRecordRtf(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (!NextRecord(state, [] { return road->Display()->frontView() == road->Display()->richEdit(); })) {
+    if (!NextRecord(state, [](int) { return road->Display()->frontView() == road->Display()->richEdit(); })) {
       road->broken = true;
       state.SkipWithError("the next record was not shown in the rich-text view");
       break;
@@ -189,8 +201,7 @@ void BM_NextRecordHtml(benchmark::State& state) {
   }
   for (auto _ : state) {
     // The page of this move, not one of an earlier move.
-    const int seen = road->html_shown;
-    if (!NextRecord(state, [seen] { return road->html_shown > seen; })) {
+    if (!NextRecord(state, [](int pages) { return road->html_shown > pages; })) {
       road->broken = true;
       state.SkipWithError("the next record was not shown in the browser");
       break;
