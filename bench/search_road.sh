@@ -12,7 +12,9 @@ cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" -j2 --target talumd bench_search_road >/dev/null
 
 library="$build/bench/demo-library"
-if [ ! -e "$library/.ready" ] || [ "$build/src/server/talumd" -nt "$library/.ready" ]; then
+# Built again when talumd or the demo library's sources changed since.
+if [ ! -e "$library/.ready" ] || [ "$build/src/server/talumd" -nt "$library/.ready" ] ||
+   [ -n "$(find data/demo scripts/demo-library -newer "$library/.ready" -print -quit)" ]; then
   scripts/demo-library "$library" "$build/src/server/talumd"
   touch "$library/.ready"
 fi
