@@ -18,16 +18,10 @@
 
 #include <set>
 
-#include "app/connect_form.h"
-#include "app/label_form.h"
 #include "app/qt_window_passes.h"
-#include "app/rmain_form.h"
-#include "app/wait_form.h"
 #include "records/code_page.h"
 #include "records/text_collation.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "started_main_window.h"
 #include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
@@ -43,21 +37,12 @@ constexpr int kTitleSort = 2;                        // the sort menu's "по з
 class BriefListPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    PrepareServer();
-    talumd_.UseUniversalReader();
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(
-        testing::TestStartupFiles(talumd_.Port(), "reader", "reader", work_.path().toStdString() + "/"),
-        prompt_, TransportTimeouts{2000, 10000});
-    splash_ = std::make_unique<TLabelForm>(workstation_->catalogue(), ResolveFontFace("DejaVu Sans"));
-    main_ = std::make_unique<TRmainForm>(*workstation_);
-    connect_ = std::make_unique<TConnectForm>(*workstation_);
-    wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
-    main_->SetCompanions({splash_.get(), connect_.get(), wait_.get(), nullptr});
-    main_->resize(1000, 700);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main_->started(); }, 30000));
+    bool skipped = false;
+    const std::string why = window_.Start(skipped, [this] { PrepareServer(); });
+    if (skipped) GTEST_SKIP() << why;
+    ASSERT_TRUE(why.empty()) << why;
+    main_ = window_.main.get();
+    workstation_ = window_.workstation.get();
     chosen_ = std::make_unique<QSignalSpy>(Panel(), &BriefListPanel::recordChosen);
   }
   virtual void PrepareServer() {}
@@ -117,14 +102,12 @@ class BriefListPanelTest : public ::testing::Test {
     return {last[0].toInt(), last[1].toInt(), last[2].toString().toStdString(), last[3].toBool()};
   }
 
-  QTemporaryDir work_;
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
-  std::unique_ptr<TLabelForm> splash_;
-  std::unique_ptr<TRmainForm> main_;
-  std::unique_ptr<TConnectForm> connect_;
-  std::unique_ptr<TWaitForm> wait_;
+  testing::StartedMainWindow window_;
+  QTemporaryDir& work_ = window_.work;
+  testing::TalumdProcess& talumd_ = window_.talumd;
+  testing::RecordingPrompt& prompt_ = window_.prompt;
+  Workstation* workstation_ = nullptr;
+  TRmainForm* main_ = nullptr;
   std::unique_ptr<QSignalSpy> chosen_;
 };
 

@@ -18,16 +18,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/connect_form.h"
-#include "app/label_form.h"
 #include "app/qt_display_panel.h"
 #include "app/qt_window_passes.h"
-#include "app/rmain_form.h"
-#include "app/wait_form.h"
 #include "net/commands.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "started_main_window.h"
 #include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
@@ -57,20 +51,12 @@ struct Fragment {
 class DisplayPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    talumd_.UseUniversalReader();
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(
-        testing::TestStartupFiles(talumd_.Port(), "reader", "reader", work_.path().toStdString() + "/"),
-        prompt_, TransportTimeouts{2000, 10000});
-    splash_ = std::make_unique<TLabelForm>(workstation_->catalogue(), ResolveFontFace("DejaVu Sans"));
-    main_ = std::make_unique<TRmainForm>(*workstation_);
-    connect_ = std::make_unique<TConnectForm>(*workstation_);
-    wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
-    main_->SetCompanions({splash_.get(), connect_.get(), wait_.get(), nullptr});
-    main_->resize(1000, 700);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main_->started(); }, 30000));
+    bool skipped = false;
+    const std::string why = window_.Start(skipped);
+    if (skipped) GTEST_SKIP() << why;
+    ASSERT_TRUE(why.empty()) << why;
+    main_ = window_.main.get();
+    workstation_ = window_.workstation.get();
     panel_ = main_->displayPanel();
   }
 
@@ -123,14 +109,12 @@ class DisplayPanelTest : public ::testing::Test {
 
   std::string WorkFolder() const { return work_.path().toStdString() + "/talumwrk/"; }
 
-  QTemporaryDir work_;
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
-  std::unique_ptr<TLabelForm> splash_;
-  std::unique_ptr<TRmainForm> main_;
-  std::unique_ptr<TConnectForm> connect_;
-  std::unique_ptr<TWaitForm> wait_;
+  testing::StartedMainWindow window_;
+  QTemporaryDir& work_ = window_.work;
+  testing::TalumdProcess& talumd_ = window_.talumd;
+  testing::RecordingPrompt& prompt_ = window_.prompt;
+  Workstation* workstation_ = nullptr;
+  TRmainForm* main_ = nullptr;
   DisplayPanel* panel_ = nullptr;
 };
 

@@ -15,19 +15,13 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "app/connect_form.h"
-#include "app/label_form.h"
 #include "app/qt_diction_panel.h"
 #include "app/qt_query_panel.h"
 #include "app/qt_window_passes.h"
-#include "app/rmain_form.h"
-#include "app/wait_form.h"
 #include "net/commands.h"
 #include "records/code_page.h"
 #include "records/deflexion.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "started_main_window.h"
 #include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
@@ -36,20 +30,12 @@ namespace {
 class QueryPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    talumd_.UseUniversalReader();
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(
-        testing::TestStartupFiles(talumd_.Port(), "reader", "reader", work_.path().toStdString() + "/"),
-        prompt_, TransportTimeouts{2000, 10000});
-    splash_ = std::make_unique<TLabelForm>(workstation_->catalogue(), ResolveFontFace("DejaVu Sans"));
-    main_ = std::make_unique<TRmainForm>(*workstation_);
-    connect_ = std::make_unique<TConnectForm>(*workstation_);
-    wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
-    main_->SetCompanions({splash_.get(), connect_.get(), wait_.get(), nullptr});
-    main_->resize(1000, 700);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main_->started(); }, 30000));
+    bool skipped = false;
+    const std::string why = window_.Start(skipped);
+    if (skipped) GTEST_SKIP() << why;
+    ASSERT_TRUE(why.empty()) << why;
+    main_ = window_.main.get();
+    workstation_ = window_.workstation.get();
     ASSERT_EQ(main_->openedDatabase()->name, "CAT");
     panel_ = main_->queryPanel();
   }
@@ -120,14 +106,12 @@ class QueryPanelTest : public ::testing::Test {
     return row;
   }
 
-  QTemporaryDir work_;
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
-  std::unique_ptr<TLabelForm> splash_;
-  std::unique_ptr<TRmainForm> main_;
-  std::unique_ptr<TConnectForm> connect_;
-  std::unique_ptr<TWaitForm> wait_;
+  testing::StartedMainWindow window_;
+  QTemporaryDir& work_ = window_.work;
+  testing::TalumdProcess& talumd_ = window_.talumd;
+  testing::RecordingPrompt& prompt_ = window_.prompt;
+  Workstation* workstation_ = nullptr;
+  TRmainForm* main_ = nullptr;
   QueryPanel* panel_ = nullptr;
 };
 
@@ -253,12 +237,12 @@ TEST_F(QueryPanelTest, MessageBoxesAndTheHintAfterAnEmptyResult) {
   Run();
   const QueryRow& row = CheckNewQuery(1);
   EXPECT_EQ(row.hits, 0);
-  EXPECT_TRUE(panel_->hintBox()->isVisibleTo(main_.get()));
+  EXPECT_TRUE(panel_->hintBox()->isVisibleTo(main_));
   EXPECT_EQ(panel_->hintBox()->toPlainText().toStdString(),
             workstation_->Message(871) + "\n" + workstation_->Message(873) + " " + workstation_->Message(38) + "\n" +
                 workstation_->Message(874));
   panel_->operatorGroup()->button(0)->click();
-  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_.get())) << "a change of the query hides it";
+  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_)) << "a change of the query hides it";
   EXPECT_TRUE(panel_->resultText().isEmpty());
 
   // A full history: Yes clears it and the search takes row 1; No searches nothing.
@@ -329,17 +313,17 @@ TEST_F(QueryPanelTest, TypingHintQualifiersAndDeletingTerms) {
   // The first key typed shows the kind's hint beside the cell; Escape hides it for good.
   Terms()->setCurrentCell(0, 0);
   QTest::sendKeyEvent(QTest::Click, Terms(), Qt::Key_A, QString::fromUtf8("л"), Qt::NoModifier);
-  EXPECT_TRUE(panel_->hintBox()->isVisibleTo(main_.get()));
+  EXPECT_TRUE(panel_->hintBox()->isVisibleTo(main_));
   EXPECT_EQ(panel_->hintBox()->toPlainText().toStdString(),
             workstation_->Message(870) + " Слова заглавий, предметных рубрик, ключевые слова и слова аннотаций");
   auto* editor = Terms()->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_Escape);
   QTest::qWait(0);
-  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_.get()));
+  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_));
   TypeTerm(0, QString::fromUtf8("лес"));
   TypeTerm(1, QString::fromUtf8("поле"));
-  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_.get())) << "disarmed until the kind changes";
+  EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_)) << "disarmed until the kind changes";
   EXPECT_EQ(TermTexts(), (std::vector<std::string>{"лес", "поле"}));
 
   // A qualifier chosen later applies to every term; the restriction controls wait for their window.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,10 +23,12 @@ namespace talum::testing {
 
 struct StartedMainWindow {
   // Empty when the window started; otherwise why not (a missing server skips).
-  std::string Start(bool& skipped) {
+  // `prepare` may change the server's files before it starts.
+  std::string Start(bool& skipped, const std::function<void()>& prepare = {}) {
     skipped = !TalumdProcess::Available(&why);
     if (skipped) return why;
     talumd.UseUniversalReader();
+    if (prepare) prepare();
     if (!talumd.Start()) return "talumd did not start";
     workstation = std::make_unique<Workstation>(
         TestStartupFiles(talumd.Port(), "reader", "reader", work.path().toStdString() + "/"), prompt,
