@@ -12,6 +12,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -94,9 +95,6 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
     connect(parts_.full_text_item, &QAction::triggered, this, &DisplayPanel::FullTextButtonClick);
   }
   if (parts_.order_item) parts_.order_item->setEnabled(false);
-
-  DisplayTimer.setSingleShot(true);
-  connect(&DisplayTimer, &QTimer::timeout, this, &DisplayPanel::DisplayTimerTimer);
 }
 
 void DisplayPanel::ApplyProfile(const std::string& work_folder) {
@@ -125,7 +123,7 @@ void DisplayPanel::SetOpenedDatabase(const std::string& name, const FormatSelect
 
 void DisplayPanel::SetFormatChoice(const QString& item_text, bool per_record) {
   format_choice_ = per_record ? std::string(kFormatPerRecordChoice) : item_text.section(' ', 0, 0).toStdString();
-  if (position_ > 0 && !DisplayTimer.isActive()) ShowRecordNow();
+  if (position_ > 0) ShowRecordNow();
 }
 
 void DisplayPanel::SetHighlightWords(std::vector<std::string> words) {
@@ -135,9 +133,8 @@ void DisplayPanel::SetHighlightWords(std::vector<std::string> words) {
 
 QWidget* DisplayPanel::frontView() const { return views_->currentWidget(); }
 
-void DisplayPanel::ShowFullRecord(int position, int mfn, const QString& compactRecord, bool immediately) {
+void DisplayPanel::ShowFullRecord(int position, int mfn, const QString& compactRecord) {
   if (workstation_.Busy()) return;
-  DisplayTimer.stop();
   position_ = position;
   mfn_ = position > 0 ? mfn : 0;
   record_.clear();
@@ -146,17 +143,7 @@ void DisplayPanel::ShowFullRecord(int position, int mfn, const QString& compactR
     return;
   }
   StoredLineToRec(compactRecord.toStdString(), record_);
-  const int delay = Read(workstation_.profile(), profile::kDisplaySence);
-  if (immediately || delay <= 0) {
-    ShowRecordNow();
-    return;
-  }
-  ClearDisplay();
-  DisplayTimer.start(delay);
-}
-
-void DisplayPanel::DisplayTimerTimer() {
-  if (position_ > 0) ShowRecordNow();
+  ShowRecordNow();
 }
 
 void DisplayPanel::ClearDisplay() {
@@ -169,7 +156,6 @@ void DisplayPanel::ClearDisplay() {
 
 void DisplayPanel::ShowRecordNow() {
   if (workstation_.Busy()) return;
-  DisplayTimer.stop();
   if (parts_.status_panel)
     parts_.status_panel->setText(Text(workstation_.Message(msg::kCurrentRecord) + " MFN: " + std::to_string(mfn_)));
   FormatEngine& engine = workstation_.formats();

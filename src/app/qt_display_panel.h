@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -73,10 +72,9 @@ class DisplayPanel : public QObject {
   const std::string& shownHtml() const { return shown_html_; }
 
  public slots:
-  // From the brief list: position 0 clears the display. Unless `immediately`,
-  // the display is cleared and the record shown after DisplaySence ms without
-  // another choice.
-  void ShowFullRecord(int position, int mfn, const QString& compactRecord, bool immediately);
+  // From the brief list, which keeps the display pause: position 0 clears the
+  // display, any other shows the record at once.
+  void ShowFullRecord(int position, int mfn, const QString& compactRecord);
   // The link activation of the rich-text view (and of "TALUM:" links of codes 0
   // to 2): the text between the bytes 26 and 27.
   void ActivateRichLink(const QString& linkText);
@@ -97,7 +95,6 @@ class DisplayPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void DisplayTimerTimer();
   void ShowRecordNow();
   void ClearDisplay();
   void ShowRtf(const std::string& rtf);
@@ -120,7 +117,6 @@ class DisplayPanel : public QObject {
   DisplayWebPage* web_page_;
   QToolButton* FullTextButton;
   QToolButton* OrderButton;
-  QTimer DisplayTimer;
 
   DisplayFiles files_;
   std::vector<DatabaseEntry> databases_;

@@ -304,10 +304,10 @@ void TRmainForm::ConnectSearchRoad() {
       query_panel_->ClearResult();
     }
   });
-  // The brief list keeps the display pause itself: what it sends is shown at once.
+  // The brief list keeps the display pause: what it sends is shown at once.
   connect(brief_panel_, &BriefListPanel::recordChosen, display_panel_,
           [this](int position, int mfn, const QString& record, bool) {
-            display_panel_->ShowFullRecord(position, mfn, record, true);
+            display_panel_->ShowFullRecord(position, mfn, record);
           });
   connect(display_panel_, &DisplayPanel::linkSearchRequested, query_panel_, &QueryPanel::RunLinkQuery);
   SetResultSource([this](ResultSelection& result) {

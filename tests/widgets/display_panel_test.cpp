@@ -92,7 +92,7 @@ class DisplayPanelTest : public ::testing::Test {
   // Shows the record and waits for the browser to show it resolved.
   void ShowHtml(const Hit& hit) {
     QSignalSpy shown(panel_, &DisplayPanel::htmlShown);
-    panel_->ShowFullRecord(1, hit.mfn, hit.record, true);
+    panel_->ShowFullRecord(1, hit.mfn, hit.record);
     ASSERT_TRUE(shown.wait(30000));
   }
 
@@ -123,7 +123,7 @@ TEST_F(DisplayPanelTest, RtfFormatShowsCyrillicLinksAndFoundWords) {
   ASSERT_GT(hit.mfn, 0);
   ChooseFormat("FULLR");
   panel_->SetHighlightWords({"БЛОК"});
-  panel_->ShowFullRecord(1, hit.mfn, hit.record, true);
+  panel_->ShowFullRecord(1, hit.mfn, hit.record);
 
   EXPECT_EQ(panel_->frontView(), panel_->richEdit());
   EXPECT_EQ(main_->statusPanel(1)->text(), QString("Текущая запись MFN: %1").arg(hit.mfn));
@@ -150,7 +150,7 @@ TEST_F(DisplayPanelTest, ClickingASubjectLinkOfCodeTwoAsksForASearch) {
   const Hit hit = FirstHit("\"A=БЛОК$\"");
   ASSERT_GT(hit.mfn, 0);
   ChooseFormat("FULLR");
-  panel_->ShowFullRecord(1, hit.mfn, hit.record, true);
+  panel_->ShowFullRecord(1, hit.mfn, hit.record);
   main_->show();
   QSignalSpy search(panel_, &DisplayPanel::linkSearchRequested);
 
@@ -279,7 +279,7 @@ TEST_F(DisplayPanelTest, SeveralFullTextsMakeAPageOfLinks) {
   const Hit hit = FirstHit("\"IN=100264\"");
   ASSERT_GT(hit.mfn, 0);
   ChooseFormat("FULLR");
-  panel_->ShowFullRecord(1, hit.mfn, hit.record, true);
+  panel_->ShowFullRecord(1, hit.mfn, hit.record);
   ASSERT_TRUE(panel_->fullTextButton()->isEnabled());
   panel_->fullTextButton()->click();
   QDesktopServices::unsetUrlHandler("file");
@@ -302,17 +302,9 @@ TEST_F(DisplayPanelTest, PerRecordChoiceTakesTheFormatOfTheDocumentKind) {
   EXPECT_EQ(panel_->frontView(), panel_->webBrowser());
   const Hit journal = FirstHit("\"V=J\"");
   ASSERT_GT(journal.mfn, 0);
-  panel_->ShowFullRecord(1, journal.mfn, journal.record, true);
+  panel_->ShowFullRecord(1, journal.mfn, journal.record);
   EXPECT_EQ(panel_->frontView(), panel_->richEdit());
   EXPECT_FALSE(panel_->richEdit()->toPlainText().isEmpty());
-}
-
-TEST_F(DisplayPanelTest, ARecordChosenWithoutHurryWaitsForTheDisplayPause) {
-  const Hit hit = FirstHit("\"K=ГРОЗА$\"");
-  ChooseFormat("FULLR");
-  panel_->ShowFullRecord(1, hit.mfn, hit.record, false);
-  EXPECT_TRUE(panel_->richEdit()->toPlainText().isEmpty());
-  EXPECT_TRUE(QTest::qWaitFor([this] { return !panel_->richEdit()->toPlainText().isEmpty(); }, 5000));
 }
 
 // The demo's page picture of a poem (path code 11 with the record's MFN): the
@@ -356,9 +348,9 @@ TEST_F(DisplayPanelTest, FoundWordsAreUnderlinedOnThePagePicture) {
 TEST_F(DisplayPanelTest, NoPositionClearsTheDisplay) {
   const Hit hit = FirstHit("\"K=ГРОЗА$\"");
   ChooseFormat("FULLR");
-  panel_->ShowFullRecord(1, hit.mfn, hit.record, true);
+  panel_->ShowFullRecord(1, hit.mfn, hit.record);
   EXPECT_FALSE(panel_->richEdit()->toPlainText().isEmpty());
-  panel_->ShowFullRecord(0, 0, QString(), true);
+  panel_->ShowFullRecord(0, 0, QString());
   EXPECT_TRUE(panel_->richEdit()->toPlainText().isEmpty());
   EXPECT_EQ(panel_->frontView(), panel_->richEdit());
   EXPECT_FALSE(panel_->fullTextButton()->isEnabled());
