@@ -34,18 +34,13 @@ constexpr const char* kHistory = "\"K=ИСТОР$\"";     // 56
 constexpr const char* kWinter = "\"K=ЗИМЫ\"";        // 5
 constexpr int kTitleSort = 2;                        // the sort menu's "по заглавию"
 
-class BriefListPanelTest : public ::testing::Test {
+class BriefListPanelTest : public testing::StartedMainWindowTest {
  protected:
   void SetUp() override {
-    bool skipped = false;
-    const std::string why = window_.Start(skipped, [this] { PrepareServer(); });
-    if (skipped) GTEST_SKIP() << why;
-    ASSERT_TRUE(why.empty()) << why;
-    main_ = window_.main.get();
-    workstation_ = window_.workstation.get();
+    StartedMainWindowTest::SetUp();
+    if (Stopped()) return;
     chosen_ = std::make_unique<QSignalSpy>(Panel(), &BriefListPanel::recordChosen);
   }
-  virtual void PrepareServer() {}
 
   // Runs `expression` as a new query of the catalogue and shows it; its history row.
   int Search(const std::string& expression, int kind = -1) {
@@ -102,12 +97,6 @@ class BriefListPanelTest : public ::testing::Test {
     return {last[0].toInt(), last[1].toInt(), last[2].toString().toStdString(), last[3].toBool()};
   }
 
-  testing::StartedMainWindow window_;
-  QTemporaryDir& work_ = window_.work;
-  testing::TalumdProcess& talumd_ = window_.talumd;
-  testing::RecordingPrompt& prompt_ = window_.prompt;
-  Workstation* workstation_ = nullptr;
-  TRmainForm* main_ = nullptr;
   std::unique_ptr<QSignalSpy> chosen_;
 };
 

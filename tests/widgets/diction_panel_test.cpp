@@ -18,29 +18,14 @@
 namespace talum {
 namespace {
 
-class DictionPanelTest : public ::testing::Test {
+class DictionPanelTest : public testing::StartedMainWindowTest {
  protected:
-  void SetUp() override {
-    bool skipped = false;
-    const std::string why = window_.Start(skipped);
-    if (skipped) GTEST_SKIP() << why;
-    ASSERT_TRUE(why.empty()) << why;
-    main_ = window_.main.get();
-    workstation_ = window_.workstation.get();
-  }
-
   QTableWidget* Grid() const { return main_->panels().DictionStringGrid; }
   std::string Cell(int row, int column) const {
     const QTableWidgetItem* item = Grid()->item(row, column);
     return item ? item->text().toStdString() : std::string();
   }
 
-  testing::StartedMainWindow window_;
-  QTemporaryDir& work_ = window_.work;
-  testing::TalumdProcess& talumd_ = window_.talumd;
-  testing::RecordingPrompt& prompt_ = window_.prompt;
-  Workstation* workstation_ = nullptr;
-  TRmainForm* main_ = nullptr;
 };
 
 TEST_F(DictionPanelTest, TypingAWordShowsTheCatalogueTermsWithTheirCounts) {

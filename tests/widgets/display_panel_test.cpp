@@ -48,15 +48,11 @@ struct Fragment {
   QTextCharFormat format;
 };
 
-class DisplayPanelTest : public ::testing::Test {
+class DisplayPanelTest : public testing::StartedMainWindowTest {
  protected:
   void SetUp() override {
-    bool skipped = false;
-    const std::string why = window_.Start(skipped);
-    if (skipped) GTEST_SKIP() << why;
-    ASSERT_TRUE(why.empty()) << why;
-    main_ = window_.main.get();
-    workstation_ = window_.workstation.get();
+    StartedMainWindowTest::SetUp();
+    if (Stopped()) return;
     panel_ = main_->displayPanel();
   }
 
@@ -109,12 +105,6 @@ class DisplayPanelTest : public ::testing::Test {
 
   std::string WorkFolder() const { return work_.path().toStdString() + "/talumwrk/"; }
 
-  testing::StartedMainWindow window_;
-  QTemporaryDir& work_ = window_.work;
-  testing::TalumdProcess& talumd_ = window_.talumd;
-  testing::RecordingPrompt& prompt_ = window_.prompt;
-  Workstation* workstation_ = nullptr;
-  TRmainForm* main_ = nullptr;
   DisplayPanel* panel_ = nullptr;
 };
 

@@ -27,15 +27,11 @@
 namespace talum {
 namespace {
 
-class QueryPanelTest : public ::testing::Test {
+class QueryPanelTest : public testing::StartedMainWindowTest {
  protected:
   void SetUp() override {
-    bool skipped = false;
-    const std::string why = window_.Start(skipped);
-    if (skipped) GTEST_SKIP() << why;
-    ASSERT_TRUE(why.empty()) << why;
-    main_ = window_.main.get();
-    workstation_ = window_.workstation.get();
+    StartedMainWindowTest::SetUp();
+    if (Stopped()) return;
     ASSERT_EQ(main_->openedDatabase()->name, "CAT");
     panel_ = main_->queryPanel();
   }
@@ -106,12 +102,6 @@ class QueryPanelTest : public ::testing::Test {
     return row;
   }
 
-  testing::StartedMainWindow window_;
-  QTemporaryDir& work_ = window_.work;
-  testing::TalumdProcess& talumd_ = window_.talumd;
-  testing::RecordingPrompt& prompt_ = window_.prompt;
-  Workstation* workstation_ = nullptr;
-  TRmainForm* main_ = nullptr;
   QueryPanel* panel_ = nullptr;
 };
 

@@ -32,14 +32,11 @@
 namespace talum {
 namespace {
 
-class SearchRoadTest : public ::testing::Test {
+class SearchRoadTest : public testing::StartedMainWindowTest {
  protected:
   void SetUp() override {
-    bool skipped = false;
-    const std::string why = window_.Start(skipped);
-    if (skipped) GTEST_SKIP() << why;
-    ASSERT_TRUE(why.empty()) << why;
-    main_ = window_.main.get();
+    StartedMainWindowTest::SetUp();
+    if (Stopped()) return;
     main_->show();
   }
 
@@ -76,8 +73,6 @@ class SearchRoadTest : public ::testing::Test {
     EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/" + name)) << name;
   }
 
-  testing::StartedMainWindow window_;
-  TRmainForm* main_ = nullptr;
 };
 
 TEST_F(SearchRoadTest, FromADictionaryWordToALinkedQuery) {

@@ -3,6 +3,8 @@
 // in as the demo reader with the universal-reader profile (no registration
 // window), the first database open.
 
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,30 @@ struct StartedMainWindow {
   std::unique_ptr<TRmainForm> main;
   std::unique_ptr<TConnectForm> connect;
   std::unique_ptr<TWaitForm> wait;
+};
+
+// A test fixture over a started main window. A derived fixture's SetUp calls
+// this one first and returns when it skipped or failed.
+class StartedMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bool skipped = false;
+    const std::string why = window_.Start(skipped, [this] { PrepareServer(); });
+    if (skipped) GTEST_SKIP() << why;
+    ASSERT_TRUE(why.empty()) << why;
+    main_ = window_.main.get();
+    workstation_ = window_.workstation.get();
+  }
+  bool Stopped() const { return IsSkipped() || HasFatalFailure(); }
+  // Changes the server's files before it starts.
+  virtual void PrepareServer() {}
+
+  StartedMainWindow window_;
+  QTemporaryDir& work_ = window_.work;
+  TalumdProcess& talumd_ = window_.talumd;
+  RecordingPrompt& prompt_ = window_.prompt;
+  Workstation* workstation_ = nullptr;
+  TRmainForm* main_ = nullptr;
 };
 
 }  // namespace talum::testing
