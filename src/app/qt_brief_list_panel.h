@@ -83,7 +83,6 @@ class BriefListPanel : public QObject {
   void FormatsRebuilt() { kind_format_.Forget(); }
 
   const BriefList& list() const { return list_; }
-  int currentQuery() const { return list_.query(); }
 
  signals:
   // The record to show in full: its 1-based position (0: clear the display),
