@@ -68,10 +68,9 @@ void WriteZebraRecord(std::ostream& out, const std::string& title, const std::st
       << "</note>\n</talum>\n";
 }
 
-void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& entries,
-                std::ostream* zebra) {
+void MakeRecord(std::mt19937& random, AnswerList& rec, TermBatch& terms, std::ostream* zebra) {
   RecNew(rec);
-  entries.clear();
+  terms.NextRecord();
   const std::string title = Words(random, 5);
   const std::string author = "Автор" + std::to_string(random() % 5000) + ", И. И.";
   const std::string subjects = Words(random, 12);
@@ -81,18 +80,18 @@ void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& 
   RecInsertField(rec, 210, 0, "^CИздательство^D" + std::to_string(1950 + random() % 70));
   RecInsertField(rec, 606, 0, "^A" + subjects);
   RecInsertField(rec, 330, 0, "^A" + notes);
-  AddTerms("T=" + title, 0, 200, 1, entries);
-  AddTerms("A=" + author, 0, 700, 1, entries);
-  AddTerms("K=" + title, 4, 200, 1, entries);
-  AddTerms("K=" + subjects, 4, 606, 1, entries);
-  AddTerms("K=" + notes, 4, 330, 1, entries);
+  AddTerms("T=" + title, 0, 200, 1, terms);
+  AddTerms("A=" + author, 0, 700, 1, terms);
+  AddTerms("K=" + title, 4, 200, 1, terms);
+  AddTerms("K=" + subjects, 4, 606, 1, terms);
+  AddTerms("K=" + notes, 4, 330, 1, terms);
   if (zebra) WriteZebraRecord(*zebra, title, author, subjects, notes);
 }
 
 // The generated records, and the terms made from their field texts.
 struct BenchRecords {
   std::vector<AnswerList> records;
-  std::vector<std::vector<IndexEntry>> entries;
+  TermBatch terms;
   size_t bytes = 0;
 };
 
@@ -101,13 +100,12 @@ const BenchRecords& Records() {
     auto* out = new BenchRecords;
     std::mt19937 random(42);
     out->records.resize(kRecords);
-    out->entries.resize(kRecords);
     // bench/zebra_compare.sh asks for the records in Zebra's input form too.
     const char* zebra_file = std::getenv("TALUM_BENCH_ZEBRA_RECORDS");
     std::ofstream zebra_out;
     if (zebra_file) zebra_out.open(zebra_file);
     for (int i = 0; i < kRecords; ++i) {
-      MakeRecord(random, out->records[i], out->entries[i], zebra_file ? &zebra_out : nullptr);
+      MakeRecord(random, out->records[i], out->terms, zebra_file ? &zebra_out : nullptr);
       out->bytes += PackFields(out->records[i]).size();
     }
     return out;
@@ -171,8 +169,7 @@ BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTi
 void BM_IndexStore100k(benchmark::State& state) {
   const BenchRecords& made = Records();
   const fs::path root = BenchFolder() / "store_only";
-  size_t terms = 0;
-  for (const auto& list : made.entries) terms += list.size();
+  const size_t terms = made.terms.PostingCount();
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(root);
@@ -181,7 +178,7 @@ void BM_IndexStore100k(benchmark::State& state) {
     std::string error;
     auto store = Store::Open(root / "BENCH.sqlite", error);
     state.ResumeTiming();
-    if (store->AppendNew(records, made.entries) != 0) state.SkipWithError("append failed");
+    if (store->AppendNew(records, made.terms) != 0) state.SkipWithError("append failed");
   }
   fs::remove_all(root);
   state.counters["terms_per_record"] = static_cast<double>(terms) / kRecords;

@@ -89,10 +89,13 @@ int Database::WriteForClient(AnswerList& rec, const std::string& client,
 }
 
 int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter) {
-  std::vector<std::vector<IndexEntry>> entries(records.size());
-  for (size_t i = 0; i < records.size(); ++i) IndexEntries(records[i], formatter, entries[i]);
+  TermBatch terms;
+  for (const AnswerList& rec : records) {
+    terms.NextRecord();
+    if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, terms);
+  }
   std::lock_guard guard(mutex_);
-  return store_->AppendNew(records, entries);
+  return store_->AppendNew(records, terms);
 }
 
 void Database::Unlock(const std::string& client) {
@@ -108,17 +111,17 @@ int Database::Reindex(RecordFormatter* formatter) {
   const int32_t next = store_->NextMfn();
   AnswerList rec;
   std::vector<int32_t> mfns;
-  std::vector<std::vector<IndexEntry>> entries;
+  TermBatch terms;
   for (int32_t first = 1; code == 0 && first < next; first += kChunk) {
     mfns.clear();
-    entries.clear();
+    terms.Clear();
     for (int32_t mfn = first; mfn < std::min(next, first + kChunk); ++mfn) {
       if (store_->Read(mfn, rec) != 0) continue;
       mfns.push_back(mfn);
-      entries.emplace_back();
-      if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, entries.back());
+      terms.NextRecord();
+      if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, terms);
     }
-    code = store_->IndexNewRecords(mfns, entries);
+    code = store_->IndexNewRecords(mfns, terms);
   }
   if (code != 0) {
     store_->Rollback();

@@ -57,14 +57,14 @@ bool PostingSegments::Delete(int64_t term_id, int32_t first_mfn) {
   return ok;
 }
 
-bool PostingSegments::PutSplit(int64_t term_id, const std::vector<Posting>& postings) {
+bool PostingSegments::PutSplit(int64_t term_id, const Posting* postings, size_t count) {
   size_t start = 0;
-  while (start < postings.size()) {
-    size_t end = std::min(postings.size(), start + kSegmentPostings);
-    if (postings.size() - start <= 2 * kSegmentPostings) end = postings.size();
+  while (start < count) {
+    size_t end = std::min(count, start + kSegmentPostings);
+    if (count - start <= 2 * kSegmentPostings) end = count;
     // Never cut between postings of one record.
-    while (end < postings.size() && postings[end].mfn == postings[end - 1].mfn) ++end;
-    if (!Put(term_id, postings[start].mfn, postings.data() + start, end - start)) return false;
+    while (end < count && postings[end].mfn == postings[end - 1].mfn) ++end;
+    if (!Put(term_id, postings[start].mfn, postings + start, end - start)) return false;
     start = end;
   }
   return true;
@@ -101,12 +101,12 @@ bool PostingSegments::Add(int64_t term_id, const std::vector<Posting>& postings)
              std::back_inserter(merged));
   merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
   if (found && key != merged.front().mfn && !Delete(term_id, key)) return false;
-  if (merged.size() > 2 * kSegmentPostings) return PutSplit(term_id, merged);
+  if (merged.size() > 2 * kSegmentPostings) return PutSplit(term_id, merged.data(), merged.size());
   return Put(term_id, merged.front().mfn, merged.data(), merged.size());
 }
 
-bool PostingSegments::Append(int64_t term_id, const std::vector<Posting>& postings) {
-  return PutSplit(term_id, postings);
+bool PostingSegments::Append(int64_t term_id, const Posting* postings, size_t count) {
+  return PutSplit(term_id, postings, count);
 }
 
 bool PostingSegments::Remove(int64_t term_id, int32_t mfn) {

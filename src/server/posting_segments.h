@@ -29,7 +29,7 @@ class PostingSegments {
   // Adds the postings of one record (all with the same MFN, sorted) to a term.
   bool Add(int64_t term_id, const std::vector<Posting>& postings);
   // Adds sorted postings of records newer than any the term holds (bulk import).
-  bool Append(int64_t term_id, const std::vector<Posting>& postings);
+  bool Append(int64_t term_id, const Posting* postings, size_t count);
   // Removes every posting of the record from the term.
   bool Remove(int64_t term_id, int32_t mfn);
   // Appends the term's postings, sorted. Returns 0, or -7 beyond `limit`.
@@ -39,7 +39,7 @@ class PostingSegments {
   bool Put(int64_t term_id, int32_t first_mfn, const Posting* postings, size_t count);
   bool Delete(int64_t term_id, int32_t first_mfn);
   // Writes a segment, split at record boundaries when it grew too long.
-  bool PutSplit(int64_t term_id, const std::vector<Posting>& postings);
+  bool PutSplit(int64_t term_id, const Posting* postings, size_t count);
 
   SqliteStatement read_all_, find_, first_, put_, delete_;
 };

@@ -91,6 +91,9 @@ bool Store::Prepare(std::string& error) {
       {version_of_, "SELECT version FROM records WHERE mfn = ?1"},
       {term_id_, "SELECT id FROM terms WHERE term = ?1"},
       {insert_term_, "INSERT INTO terms(term, count) VALUES(?1, 0)"},
+      {add_term_,
+       "INSERT INTO terms(term, count) VALUES(?1, ?2) "
+       "ON CONFLICT(term) DO UPDATE SET count = count + excluded.count RETURNING id"},
       {add_count_, "UPDATE terms SET count = count + ?2 WHERE id = ?1"},
       {drop_empty_terms_, "DELETE FROM terms WHERE id = ?1 AND count <= 0"},
       {record_terms_, "SELECT term_ids FROM record_terms WHERE mfn = ?1"},
@@ -220,16 +223,14 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
   return code;
 }
 
-int Store::AppendNew(std::vector<AnswerList>& records,
-                     const std::vector<std::vector<IndexEntry>>& entries) {
+int Store::AppendNew(std::vector<AnswerList>& records, const TermBatch& terms) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   // A large page cache while the dictionary is built keeps the b-trees in memory.
   db_.Exec("PRAGMA cache_size=-262144");
   int32_t mfn = NextMfn();
   bool ok = true;
   std::vector<int32_t> mfns;
-  static const std::vector<IndexEntry> kNone;
-  std::vector<const std::vector<IndexEntry>*> record_entries;
+  mfns.reserve(records.size());
   for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
     AnswerList& rec = records[i];
     if (rec.size() < 3) {
@@ -245,11 +246,9 @@ int Store::AppendNew(std::vector<AnswerList>& records,
     rec[1].tag = mfn;
     rec[1].text = std::to_string(status);
     rec[2].text = "1";
-    mfns.push_back(mfn);
-    const bool indexed = i < entries.size() && !(status & kStatusDeleted);
-    record_entries.push_back(indexed ? &entries[i] : &kNone);
+    mfns.push_back((status & kStatusDeleted) ? 0 : mfn);
   }
-  ok = ok && AddNewPostings(mfns, record_entries);
+  ok = ok && AddNewPostings(mfns, terms);
   const int code = Finish(ok);
   db_.Exec("PRAGMA cache_size=-65536");
   // Readers then find the new pages in the database file, not in a long WAL.
@@ -257,65 +256,54 @@ int Store::AppendNew(std::vector<AnswerList>& records,
   return code;
 }
 
-int Store::IndexNewRecords(const std::vector<int32_t>& mfns,
-                           const std::vector<std::vector<IndexEntry>>& entries) {
+int Store::IndexNewRecords(const std::vector<int32_t>& mfns, const TermBatch& terms) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  std::vector<const std::vector<IndexEntry>*> record_entries;
-  for (const auto& list : entries) record_entries.push_back(&list);
-  return Finish(mfns.size() == entries.size() && AddNewPostings(mfns, record_entries));
+  return Finish(AddNewPostings(mfns, terms));
 }
 
-bool Store::AddNewPostings(const std::vector<int32_t>& mfns,
-                           const std::vector<const std::vector<IndexEntry>*>& entries) {
-  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
+bool Store::AddNewPostings(const std::vector<int32_t>& mfns, const TermBatch& terms) {
+  if (terms.RecordCount() > mfns.size()) return false;
+  bool any_skipped = false;
   for (size_t i = 0; i < mfns.size(); ++i) {
-    for (const IndexEntry& entry : *entries[i]) {
-      if (!entry.term.empty()) {
-        by_term[entry.term].push_back({mfns[i], entry.tag, entry.occ, entry.pos});
-      }
-    }
+    if (mfns[i] == 0) any_skipped = true;
+    else if (i > 0 && mfns[i - 1] != 0 && mfns[i] <= mfns[i - 1]) return false;
   }
-  std::vector<std::string_view> terms;
-  terms.reserve(by_term.size());
-  for (const auto& item : by_term) terms.push_back(item.first);
-  std::sort(terms.begin(), terms.end());
-  // The term identifiers of each record, by its index in mfns. The MFNs of a batch
-  // are nearly always a run, so the index is looked up by MFN in a dense table.
-  const auto range = std::minmax_element(mfns.begin(), mfns.end());
-  const int32_t low = mfns.empty() ? 0 : *range.first;
-  const size_t span = mfns.empty() ? 0 : static_cast<size_t>(int64_t{*range.second} - low + 1);
-  std::vector<size_t> dense_index;
-  std::unordered_map<int32_t, size_t> sparse_index;
-  if (span <= 4 * mfns.size()) {
-    dense_index.resize(span);
-    for (size_t i = 0; i < mfns.size(); ++i) dense_index[mfns[i] - low] = i;
-  } else {
-    for (size_t i = 0; i < mfns.size(); ++i) sparse_index[mfns[i]] = i;
-  }
-  const auto index_of = [&](int32_t mfn) {
-    return dense_index.empty() ? sparse_index[mfn] : dense_index[mfn - low];
-  };
-  std::vector<std::vector<int64_t>> record_ids(mfns.size());
-  for (const std::string_view term : terms) {
-    std::vector<Posting>& postings = by_term[term];
-    std::sort(postings.begin(), postings.end());
-    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
-    const int64_t id = TermId(term, true);
-    if (id == 0) return false;
+  terms.Group(grouped_);
+  std::vector<int64_t> ids(terms.TermCount(), 0);
+  for (const uint32_t term : grouped_.order) {
+    Posting* const first = grouped_.postings.data() + grouped_.starts[term];
+    Posting* last = grouped_.postings.data() + grouped_.starts[term + 1];
+    for (Posting* p = first; p != last; ++p) p->mfn = mfns[p->mfn];
+    if (any_skipped) last = std::remove_if(first, last, [](const Posting& p) { return p.mfn == 0; });
+    if (first == last) continue;
+    // Records come in MFN order; one record's postings may need ordering.
+    if (!std::is_sorted(first, last)) std::sort(first, last);
+    last = std::unique(first, last);
     int64_t records_holding = 0;
-    for (size_t k = 0; k < postings.size(); ++k) {
-      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
-        ++records_holding;
-        record_ids[index_of(postings[k].mfn)].push_back(id);
-      }
+    for (const Posting* p = first; p != last; ++p) {
+      if (p == first || p->mfn != p[-1].mfn) ++records_holding;
     }
-    add_count_.Bind(1, id);
-    add_count_.Bind(2, records_holding);
-    if (!segments_.Append(id, postings) || !StepDone(add_count_)) return false;
+    add_term_.Bind(1, terms.Term(term));
+    add_term_.Bind(2, records_holding);
+    const bool added = add_term_.Step() == SQLITE_ROW;
+    ids[term] = added ? add_term_.Int(0) : 0;
+    add_term_.Reset();
+    if (ids[term] == 0 || !segments_.Append(ids[term], first, static_cast<size_t>(last - first))) {
+      return false;
+    }
   }
+  // The distinct term identifiers of each record.
+  std::vector<int64_t> record_ids;
   for (size_t i = 0; i < mfns.size(); ++i) {
+    if (mfns[i] == 0) continue;
+    record_ids.clear();
+    if (i < terms.RecordCount()) {
+      terms.ForEachTermOf(i, [&](uint32_t term) { record_ids.push_back(ids[term]); });
+      std::sort(record_ids.begin(), record_ids.end());
+      record_ids.erase(std::unique(record_ids.begin(), record_ids.end()), record_ids.end());
+    }
     put_record_terms_.Bind(1, mfns[i]);
-    put_record_terms_.BindBlob(2, PackIds(record_ids[i]));
+    put_record_terms_.BindBlob(2, PackIds(record_ids));
     if (!StepDone(put_record_terms_)) return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "records/answer_list.h"
 #include "server/posting_segments.h"
 #include "server/sqlite_statement.h"
+#include "server/term_batch.h"
 
 namespace talum {
 
@@ -68,15 +69,15 @@ class Store : public PostingSource {
   // otherwise -605 (no such record), -608 (version differs) or -6, nothing changed.
   int Write(AnswerList& rec, const std::vector<IndexEntry>& entries);
   // Adds new records (their MFNs are assigned in order) with their dictionary
-  // entries (entries[i] for records[i]) in one transaction, building the dictionary
-  // term by term: the fast path of import. Returns 0 or -6, nothing added on failure.
-  int AppendNew(std::vector<AnswerList>& records,
-                const std::vector<std::vector<IndexEntry>>& entries);
-  // Adds the dictionary entries of existing records that hold none yet and whose
-  // MFNs lie above every MFN the dictionary holds (a rebuild after
-  // ClearDictionary, chunk by chunk in ascending order). Returns 0 or -6.
-  int IndexNewRecords(const std::vector<int32_t>& mfns,
-                      const std::vector<std::vector<IndexEntry>>& entries);
+  // entries (record i of terms for records[i]; a deleted record keeps none) in one
+  // transaction, building the dictionary term by term: the fast path of import.
+  // Returns 0 or -6, nothing added on failure.
+  int AppendNew(std::vector<AnswerList>& records, const TermBatch& terms);
+  // Adds the dictionary entries of existing records (record i of terms for
+  // mfns[i]) that hold none yet and whose MFNs ascend above every MFN the
+  // dictionary holds (a rebuild after ClearDictionary, chunk by chunk). Returns 0
+  // or -6.
+  int IndexNewRecords(const std::vector<int32_t>& mfns, const TermBatch& terms);
   // Removes every term and posting (before a full reindex); 0 or -6.
   int ClearDictionary();
 
@@ -97,9 +98,9 @@ class Store : public PostingSource {
   Store() = default;
   bool Prepare(std::string& error);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
-  // The bulk path behind AppendNew and IndexNewRecords; false on a storage error.
-  bool AddNewPostings(const std::vector<int32_t>& mfns,
-                      const std::vector<const std::vector<IndexEntry>*>& entries);
+  // The bulk path behind AppendNew and IndexNewRecords: record i of terms gets
+  // mfns[i] (0: no postings). False on a storage error or MFNs out of order.
+  bool AddNewPostings(const std::vector<int32_t>& mfns, const TermBatch& terms);
   int64_t TermId(std::string_view term, bool create);
   bool StepDone(SqliteStatement& statement);
   int Finish(bool ok);
@@ -107,10 +108,11 @@ class Store : public PostingSource {
   SqliteDb db_;
   bool in_batch_ = false;
   SqliteStatement max_mfn_, read_, insert_record_, update_record_, version_of_;
-  SqliteStatement term_id_, insert_term_, add_count_, drop_empty_terms_;
+  SqliteStatement term_id_, insert_term_, add_term_, add_count_, drop_empty_terms_;
   SqliteStatement record_terms_, put_record_terms_;
   SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
   PostingSegments segments_;
+  TermBatch::Grouped grouped_;  // reused by every bulk step
 };
 
 // Fields of a record as the store keeps them: "tag#value" lines joined by LF.

@@ -15,6 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The dictionary entries of records as a bulk build gathers them.
+TermBatch BatchOf(const std::vector<std::vector<IndexEntry>>& entries) {
+  TermBatch batch;
+  for (const auto& list : entries) {
+    batch.NextRecord();
+    for (const IndexEntry& e : list) batch.AddTerm(e.term, e.tag, e.occ, e.pos);
+  }
+  return batch;
+}
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,7 +143,7 @@ TEST_F(StoreTest, BulkAppendBuildsTheSameDictionary) {
   entries[0] = {{"K=WAR", 200, 1, 1}, {"K=PEACE", 200, 1, 3}, {"K=PEACE", 200, 1, 3}};
   RecInsertField(records[1], 200, 0, "PEACE");
   entries[1] = {{"K=PEACE", 200, 1, 1}, {"K=PEACE", 200, 2, 1}};
-  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  ASSERT_EQ(store_->AppendNew(records, BatchOf(entries)), 0);
   EXPECT_EQ(records[0][1].tag, 2);
   EXPECT_EQ(records[1][1].tag, 3);
   const auto terms = store_->Terms("K=PEACE", 2, true);
@@ -163,7 +173,7 @@ TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
     entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 200, 2, 1}};
     if (i % 2) entries[i].push_back({"K=ODD", 200, 1, 2});
   }
-  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  ASSERT_EQ(store_->AppendNew(records, BatchOf(entries)), 0);
   ASSERT_EQ(store_->Commit(), 0);
 
   std::set<int32_t> common;
