@@ -1,6 +1,7 @@
 #include "server/database.h"
 
 #include <algorithm>
+#include <future>
 #include <iostream>
 
 #include "records/numbers.h"
@@ -24,13 +25,15 @@ Database::Database(std::string name, std::filesystem::path path, std::unique_ptr
 
 std::unique_ptr<Store> Database::AcquireReader() {
   {
-    std::lock_guard guard(readers_mutex_);
+    std::unique_lock guard(readers_mutex_);
+    reader_released_.wait(guard, [this] {
+      return !idle_readers_.empty() || readers_opened_ < kMaxReaders;
+    });
     if (!idle_readers_.empty()) {
       auto reader = std::move(idle_readers_.back());
       idle_readers_.pop_back();
       return reader;
     }
-    if (readers_opened_ >= kMaxReaders) return nullptr;
     ++readers_opened_;
   }
   std::string error;
@@ -38,13 +41,18 @@ std::unique_ptr<Store> Database::AcquireReader() {
   if (!reader) {
     std::lock_guard guard(readers_mutex_);
     --readers_opened_;
+    // Others may wait for a connection that will not come: let them try too.
+    reader_released_.notify_all();
   }
   return reader;
 }
 
 void Database::ReleaseReader(std::unique_ptr<Store> reader) {
-  std::lock_guard guard(readers_mutex_);
-  idle_readers_.push_back(std::move(reader));
+  {
+    std::lock_guard guard(readers_mutex_);
+    idle_readers_.push_back(std::move(reader));
+  }
+  reader_released_.notify_one();
 }
 
 int Database::ReadForClient(int32_t mfn, bool lock, const std::string& client, AnswerList& rec) {
@@ -89,13 +97,38 @@ int Database::WriteForClient(AnswerList& rec, const std::string& client,
 }
 
 int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter) {
-  TermBatch terms;
-  for (const AnswerList& rec : records) {
-    terms.NextRecord();
-    if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, terms);
-  }
+  // Records per part: small enough for the two threads to overlap, large enough
+  // to keep the posting segments of a term few.
+  constexpr size_t kPart = 5000;
+  const auto make_terms = [&](size_t first, TermBatch& terms) {
+    terms.Clear();
+    for (size_t i = first; i < std::min(records.size(), first + kPart); ++i) {
+      terms.NextRecord();
+      if (formatter && !table_.Empty()) table_.Entries(name_, records[i], *formatter, terms);
+    }
+  };
+  TermBatch batches[2];
+  make_terms(0, batches[0]);
+  // The formats read other records through reading connections only, so they run
+  // on while this thread holds the store.
   std::lock_guard guard(mutex_);
-  return store_->AppendNew(records, terms);
+  if (const int code = store_->Begin(); code != 0) return code;
+  int code = 0;
+  for (size_t first = 0, part = 0; code == 0 && first < records.size(); first += kPart, ++part) {
+    std::future<void> next;
+    if (first + kPart < records.size()) {
+      next = std::async(std::launch::async, make_terms, first + kPart,
+                        std::ref(batches[(part + 1) % 2]));
+    }
+    const size_t count = std::min(kPart, records.size() - first);
+    code = store_->AppendNew(std::span(records).subspan(first, count), batches[part % 2]);
+    if (next.valid()) next.get();
+  }
+  if (code != 0) {
+    store_->Rollback();
+    return code;
+  }
+  return store_->Commit();
 }
 
 void Database::Unlock(const std::string& client) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ class Database {
     return fn(*store_);
   }
   // Runs fn(store) on a reading connection; fn must only read. When every reading
-  // connection is busy, fn runs on the main one.
+  // connection is busy, fn waits for one (so a format run while the main
+  // connection is held, as during an import, never needs it); only when no reading
+  // connection can be opened at all does fn run on the main one.
   template <typename Fn>
   auto WithReader(Fn&& fn) {
     std::unique_ptr<Store> reader = AcquireReader();
@@ -53,7 +56,9 @@ class Database {
   // conflict; rec then holds the stored record) or -6.
   int WriteForClient(AnswerList& rec, const std::string& client, RecordFormatter* formatter);
   // Adds records (each gets the next MFN) with their dictionary entries in one
-  // transaction. Returns 0 or a negative code; nothing is added on failure.
+  // transaction. Returns 0 or a negative code; nothing is added on failure. The
+  // formats of the indexing table run on a second thread, one part of the records
+  // ahead of the storing.
   int Append(std::vector<AnswerList>& records, RecordFormatter* formatter);
   // Frees every lock the client holds.
   void Unlock(const std::string& client);
@@ -71,6 +76,7 @@ class Database {
   std::string name_;
   std::filesystem::path path_;
   std::mutex readers_mutex_;
+  std::condition_variable reader_released_;
   std::vector<std::unique_ptr<Store>> idle_readers_;
   size_t readers_opened_ = 0;
   // Recursive: formats run during a reindex read other records through WithStore.

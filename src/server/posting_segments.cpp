@@ -1,7 +1,6 @@
 #include "server/posting_segments.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace talum {
 namespace {
@@ -16,12 +15,94 @@ std::vector<Posting> Decode(std::string_view blob) {
 
 }  // namespace
 
+namespace {
+
+inline void PutNumber(uint64_t value, std::string& out) {
+  if (value < 0x80) {
+    out.push_back(static_cast<char>(value));
+    return;
+  }
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+}
+
+inline void PutSigned(int64_t value, std::string& out) {
+  PutNumber((static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63), out);
+}
+
+// Reads one number at `at`; false when the blob ends inside it.
+bool GetNumber(const unsigned char*& at, const unsigned char* end, uint64_t& value) {
+  value = 0;
+  for (int shift = 0; at < end && shift < 64; shift += 7) {
+    const unsigned char byte = *at++;
+    value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return true;
+  }
+  return false;
+}
+
+bool GetSigned(const unsigned char*& at, const unsigned char* end, int64_t& value) {
+  uint64_t raw;
+  if (!GetNumber(at, end, raw)) return false;
+  value = static_cast<int64_t>(raw >> 1) ^ -static_cast<int64_t>(raw & 1);
+  return true;
+}
+
+}  // namespace
+
+void EncodeSegment(const Posting* postings, size_t count, std::string& out) {
+  out.clear();
+  PutNumber(count, out);
+  Posting before;
+  for (size_t i = 0; i < count; ++i) {
+    const Posting& p = postings[i];
+    const bool same_mfn = i > 0 && p.mfn == before.mfn;
+    const bool same_tag = same_mfn && p.tag == before.tag;
+    const bool same_occ = same_tag && p.occ == before.occ;
+    PutSigned(int64_t{p.mfn} - before.mfn, out);
+    PutSigned(same_mfn ? int64_t{p.tag} - before.tag : p.tag, out);
+    PutSigned(same_tag ? int64_t{p.occ} - before.occ : p.occ, out);
+    PutSigned(same_occ ? int64_t{p.pos} - before.pos : p.pos, out);
+    before = p;
+  }
+}
+
+size_t SegmentSize(std::string_view blob) {
+  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
+  uint64_t count = 0;
+  GetNumber(at, at + blob.size(), count);
+  // Every posting takes at least four bytes.
+  return static_cast<size_t>(std::min<uint64_t>(count, blob.size() / 4));
+}
+
 void AppendSegment(std::string_view blob, std::vector<Posting>& out) {
-  const size_t count = blob.size() / sizeof(Posting);
-  if (count == 0) return;
-  const size_t at = out.size();
-  out.resize(at + count);
-  std::memcpy(out.data() + at, blob.data(), count * sizeof(Posting));
+  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
+  const auto* const end = at + blob.size();
+  const size_t count = SegmentSize(blob);
+  uint64_t ignored;
+  GetNumber(at, end, ignored);
+  out.reserve(out.size() + count);
+  Posting before;
+  for (size_t i = 0; i < count; ++i) {
+    int64_t mfn, tag, occ, pos;
+    if (!GetSigned(at, end, mfn) || !GetSigned(at, end, tag) || !GetSigned(at, end, occ) ||
+        !GetSigned(at, end, pos)) {
+      return;
+    }
+    Posting p;
+    p.mfn = static_cast<int32_t>(before.mfn + mfn);
+    const bool same_mfn = i > 0 && mfn == 0;
+    const bool same_tag = same_mfn && tag == 0;
+    const bool same_occ = same_tag && occ == 0;
+    p.tag = static_cast<int32_t>(same_mfn ? before.tag + tag : tag);
+    p.occ = static_cast<int32_t>(same_tag ? before.occ + occ : occ);
+    p.pos = static_cast<int32_t>(same_occ ? before.pos + pos : pos);
+    out.push_back(p);
+    before = p;
+  }
 }
 
 bool PostingSegments::Prepare(SqliteDb& db) {
@@ -41,8 +122,8 @@ bool PostingSegments::Put(int64_t term_id, int32_t first_mfn, const Posting* pos
   put_.Reset();
   put_.Bind(1, term_id);
   put_.Bind(2, first_mfn);
-  put_.BindBlob(2 + 1, std::string_view(reinterpret_cast<const char*>(postings),
-                                        count * sizeof(Posting)));
+  EncodeSegment(postings, count, encoded_);
+  put_.BindBlob(3, encoded_);
   const bool ok = put_.Step() == SQLITE_DONE;
   put_.Reset();
   return ok;
@@ -133,7 +214,7 @@ int PostingSegments::Read(int64_t term_id, std::vector<Posting>& out, size_t lim
   int code = 0;
   while (read_all_.Step() == SQLITE_ROW) {
     const std::string_view blob = read_all_.Blob(0);
-    if (out.size() + blob.size() / sizeof(Posting) > limit) {
+    if (out.size() + SegmentSize(blob) > limit) {
       code = kCodeTooMany;
       break;
     }

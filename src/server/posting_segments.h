@@ -3,6 +3,11 @@
 // holding a sorted array of postings. A term's postings are read with a few rows
 // whatever their number, and a record's write rewrites one small segment per term.
 // All postings of one record for one term stay in one segment.
+//
+// A segment blob is the number of its postings and then, per posting, the MFN,
+// tag, occurrence and position, each as the difference from the posting before
+// while the fields before it are equal (else the value itself), zigzag-coded in
+// 7-bit groups: most postings take four or five bytes.
 
 #include <cstdint>
 #include <string>
@@ -42,9 +47,15 @@ class PostingSegments {
   bool PutSplit(int64_t term_id, const Posting* postings, size_t count);
 
   SqliteStatement read_all_, find_, first_, put_, delete_;
+  std::string encoded_;  // the blob being written
 };
 
-// Appends the postings held in a segment blob.
+// Writes postings as a segment blob into out (replacing its content).
+void EncodeSegment(const Posting* postings, size_t count, std::string& out);
+// The number of postings a segment blob holds.
+size_t SegmentSize(std::string_view blob);
+// Appends the postings held in a segment blob; a blob cut short gives the
+// postings before the cut.
 void AppendSegment(std::string_view blob, std::vector<Posting>& out);
 
 }  // namespace talum

@@ -38,6 +38,8 @@ std::vector<int64_t> UnpackIds(std::string_view blob) {
   return ids;
 }
 
+constexpr int kStoreVersion = 1;  // compact posting segments
+
 // A byte no UTF-8 term contains, so prefix + it bounds every term with the prefix.
 constexpr char kAboveAnyByte = '\xFF';
 
@@ -74,8 +76,58 @@ void UnpackFields(std::string_view packed, AnswerList& rec) {
 std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::string& error) {
   std::unique_ptr<Store> store(new Store());
   if (!store->db_.Open(path.string(), error)) return nullptr;
-  if (!store->db_.Exec(kSchema, &error) || !store->Prepare(error)) return nullptr;
+  if (!store->db_.Exec(kSchema, &error) || !store->Upgrade(error) || !store->Prepare(error)) {
+    return nullptr;
+  }
   return store;
+}
+
+// Stores of version 0 kept each segment as an array of 16-byte postings; they are
+// rewritten in the compact form once, in one transaction.
+bool Store::Upgrade(std::string& error) {
+  const auto version = [this] {
+    SqliteStatement statement;
+    if (!statement.Prepare(db_, "PRAGMA user_version")) return int64_t{-1};
+    return statement.Step() == SQLITE_ROW ? statement.Int(0) : int64_t{-1};
+  };
+  if (version() == kStoreVersion) return true;
+  bool ok = db_.Exec("BEGIN IMMEDIATE", &error);
+  if (ok && version() == 0) {
+    // One row at a time in key order, as the rows are rewritten on the way.
+    SqliteStatement read, write;
+    ok = read.Prepare(db_, "SELECT term_id, first_mfn, data FROM posting_segments "
+                           "WHERE (term_id, first_mfn) > (?1, ?2) "
+                           "ORDER BY term_id, first_mfn LIMIT 1") &&
+         write.Prepare(db_, "UPDATE posting_segments SET data = ?3 "
+                            "WHERE term_id = ?1 AND first_mfn = ?2");
+    std::vector<Posting> postings;
+    std::string encoded;
+    int64_t term_id = INT64_MIN, first_mfn = INT64_MIN;
+    while (ok) {
+      read.Bind(1, term_id);
+      read.Bind(2, first_mfn);
+      if (read.Step() != SQLITE_ROW) break;
+      term_id = read.Int(0);
+      first_mfn = read.Int(1);
+      const std::string_view blob = read.Blob(2);
+      postings.resize(blob.size() / sizeof(Posting));
+      if (!postings.empty()) std::memcpy(postings.data(), blob.data(), postings.size() * sizeof(Posting));
+      EncodeSegment(postings.data(), postings.size(), encoded);
+      read.Reset();
+      write.Bind(1, term_id);
+      write.Bind(2, first_mfn);
+      write.BindBlob(3, encoded);
+      ok = StepDone(write);
+    }
+    read.Reset();
+  }
+  const std::string set_version = "PRAGMA user_version=" + std::to_string(kStoreVersion);
+  ok = ok && db_.Exec(set_version.c_str(), &error) && db_.Exec("COMMIT", &error);
+  if (!ok) {
+    if (error.empty()) error = db_.LastError();
+    db_.Exec("ROLLBACK");
+  }
+  return ok;
 }
 
 bool Store::Prepare(std::string& error) {
@@ -159,9 +211,13 @@ int Store::Begin() {
 int Store::Commit() {
   if (!in_batch_) return 0;
   in_batch_ = false;
-  if (db_.Exec("COMMIT")) return 0;
-  db_.Exec("ROLLBACK");
-  return kCodeStorageFailure;
+  if (!db_.Exec("COMMIT")) {
+    db_.Exec("ROLLBACK");
+    return kCodeStorageFailure;
+  }
+  // Readers then find the new pages in the database file, not in a long WAL.
+  db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  return 0;
 }
 
 void Store::Rollback() {
@@ -223,7 +279,7 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
   return code;
 }
 
-int Store::AppendNew(std::vector<AnswerList>& records, const TermBatch& terms) {
+int Store::AppendNew(std::span<AnswerList> records, const TermBatch& terms) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   // A large page cache while the dictionary is built keeps the b-trees in memory.
   db_.Exec("PRAGMA cache_size=-262144");
@@ -292,15 +348,19 @@ bool Store::AddNewPostings(const std::vector<int32_t>& mfns, const TermBatch& te
       return false;
     }
   }
-  // The distinct term identifiers of each record.
+  // The distinct term identifiers of each record: a term is taken at its first
+  // entry in the record.
   std::vector<int64_t> record_ids;
+  std::vector<size_t> last_record(terms.TermCount(), SIZE_MAX);
   for (size_t i = 0; i < mfns.size(); ++i) {
     if (mfns[i] == 0) continue;
     record_ids.clear();
     if (i < terms.RecordCount()) {
-      terms.ForEachTermOf(i, [&](uint32_t term) { record_ids.push_back(ids[term]); });
-      std::sort(record_ids.begin(), record_ids.end());
-      record_ids.erase(std::unique(record_ids.begin(), record_ids.end()), record_ids.end());
+      terms.ForEachTermOf(i, [&](uint32_t term) {
+        if (last_record[term] == i) return;
+        last_record[term] = i;
+        record_ids.push_back(ids[term]);
+      });
     }
     put_record_terms_.Bind(1, mfns[i]);
     put_record_terms_.BindBlob(2, PackIds(record_ids));
@@ -393,7 +453,7 @@ int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, si
   int code = 0;
   while (prefix_postings_.Step() == SQLITE_ROW) {
     const std::string_view blob = prefix_postings_.Blob(0);
-    if (out.size() + blob.size() / sizeof(Posting) > limit) {
+    if (out.size() + SegmentSize(blob) > limit) {
       code = kCodeTooManyPostings;
       break;
     }

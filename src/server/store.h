@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,7 @@ class Store : public PostingSource {
   // entries (record i of terms for records[i]; a deleted record keeps none) in one
   // transaction, building the dictionary term by term: the fast path of import.
   // Returns 0 or -6, nothing added on failure.
-  int AppendNew(std::vector<AnswerList>& records, const TermBatch& terms);
+  int AppendNew(std::span<AnswerList> records, const TermBatch& terms);
   // Adds the dictionary entries of existing records (record i of terms for
   // mfns[i]) that hold none yet and whose MFNs ascend above every MFN the
   // dictionary holds (a rebuild after ClearDictionary, chunk by chunk). Returns 0
@@ -81,8 +82,8 @@ class Store : public PostingSource {
   // Removes every term and posting (before a full reindex); 0 or -6.
   int ClearDictionary();
 
-  // Groups many writes in one transaction (import, reindex): Write and Reindex then
-  // do not commit on their own. Commit returns 0 or -6.
+  // Groups many writes in one transaction (import, reindex): Write, AppendNew and
+  // IndexNewRecords then do not commit on their own. Commit returns 0 or -6.
   int Begin();
   int Commit();
   void Rollback();
@@ -97,6 +98,7 @@ class Store : public PostingSource {
  private:
   Store() = default;
   bool Prepare(std::string& error);
+  bool Upgrade(std::string& error);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
   // The bulk path behind AppendNew and IndexNewRecords: record i of terms gets
   // mfns[i] (0: no postings). False on a storage error or MFNs out of order.
