@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "server/varint.h"
+
 namespace talum {
 namespace {
 
@@ -15,57 +17,19 @@ std::vector<Posting> Decode(std::string_view blob) {
 
 }  // namespace
 
-namespace {
-
-inline void PutNumber(uint64_t value, std::string& out) {
-  if (value < 0x80) {
-    out.push_back(static_cast<char>(value));
-    return;
-  }
-  while (value >= 0x80) {
-    out.push_back(static_cast<char>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<char>(value));
-}
-
-inline void PutSigned(int64_t value, std::string& out) {
-  PutNumber((static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63), out);
-}
-
-// Reads one number at `at`; false when the blob ends inside it.
-bool GetNumber(const unsigned char*& at, const unsigned char* end, uint64_t& value) {
-  value = 0;
-  for (int shift = 0; at < end && shift < 64; shift += 7) {
-    const unsigned char byte = *at++;
-    value |= static_cast<uint64_t>(byte & 0x7F) << shift;
-    if (byte < 0x80) return true;
-  }
-  return false;
-}
-
-bool GetSigned(const unsigned char*& at, const unsigned char* end, int64_t& value) {
-  uint64_t raw;
-  if (!GetNumber(at, end, raw)) return false;
-  value = static_cast<int64_t>(raw >> 1) ^ -static_cast<int64_t>(raw & 1);
-  return true;
-}
-
-}  // namespace
-
 void EncodeSegment(const Posting* postings, size_t count, std::string& out) {
   out.clear();
-  PutNumber(count, out);
+  PutVarint(count, out);
   Posting before;
   for (size_t i = 0; i < count; ++i) {
     const Posting& p = postings[i];
     const bool same_mfn = i > 0 && p.mfn == before.mfn;
     const bool same_tag = same_mfn && p.tag == before.tag;
     const bool same_occ = same_tag && p.occ == before.occ;
-    PutSigned(int64_t{p.mfn} - before.mfn, out);
-    PutSigned(same_mfn ? int64_t{p.tag} - before.tag : p.tag, out);
-    PutSigned(same_tag ? int64_t{p.occ} - before.occ : p.occ, out);
-    PutSigned(same_occ ? int64_t{p.pos} - before.pos : p.pos, out);
+    PutSignedVarint(int64_t{p.mfn} - before.mfn, out);
+    PutSignedVarint(same_mfn ? int64_t{p.tag} - before.tag : p.tag, out);
+    PutSignedVarint(same_tag ? int64_t{p.occ} - before.occ : p.occ, out);
+    PutSignedVarint(same_occ ? int64_t{p.pos} - before.pos : p.pos, out);
     before = p;
   }
 }
@@ -73,7 +37,7 @@ void EncodeSegment(const Posting* postings, size_t count, std::string& out) {
 size_t SegmentSize(std::string_view blob) {
   const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
   uint64_t count = 0;
-  GetNumber(at, at + blob.size(), count);
+  GetVarint(at, at + blob.size(), count);
   // Every posting takes at least four bytes.
   return static_cast<size_t>(std::min<uint64_t>(count, blob.size() / 4));
 }
@@ -83,13 +47,13 @@ void AppendSegment(std::string_view blob, std::vector<Posting>& out) {
   const auto* const end = at + blob.size();
   const size_t count = SegmentSize(blob);
   uint64_t ignored;
-  GetNumber(at, end, ignored);
+  GetVarint(at, end, ignored);
   out.reserve(out.size() + count);
   Posting before;
   for (size_t i = 0; i < count; ++i) {
     int64_t mfn, tag, occ, pos;
-    if (!GetSigned(at, end, mfn) || !GetSigned(at, end, tag) || !GetSigned(at, end, occ) ||
-        !GetSigned(at, end, pos)) {
+    if (!GetSignedVarint(at, end, mfn) || !GetSignedVarint(at, end, tag) ||
+        !GetSignedVarint(at, end, occ) || !GetSignedVarint(at, end, pos)) {
       return;
     }
     Posting p;

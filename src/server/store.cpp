@@ -1,11 +1,13 @@
 #include "server/store.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <unordered_map>
 
 #include "records/numbers.h"
 #include "records/record.h"
+#include "server/varint.h"
 
 namespace talum {
 namespace {
@@ -27,18 +29,78 @@ CREATE TABLE IF NOT EXISTS record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB N
 )sql";
 
 // The distinct term identifiers of a record, kept beside it so that a rewrite finds
-// the postings to remove without an index of postings by MFN.
+// the postings to remove without an index of postings by MFN: each identifier as
+// its difference from the one before.
 std::string PackIds(const std::vector<int64_t>& ids) {
-  return std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * sizeof(int64_t));
+  std::string packed;
+  packed.reserve(3 * ids.size());
+  int64_t before = 0;
+  for (const int64_t id : ids) {
+    PutSignedVarint(id - before, packed);
+    before = id;
+  }
+  return packed;
 }
 
 std::vector<int64_t> UnpackIds(std::string_view blob) {
+  std::vector<int64_t> ids;
+  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
+  const auto* const end = at + blob.size();
+  int64_t id = 0;
+  for (int64_t difference; at < end && GetSignedVarint(at, end, difference);) {
+    id += difference;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// Version 0 kept identifiers as 8-byte numbers.
+std::vector<int64_t> UnpackFixedIds(std::string_view blob) {
   std::vector<int64_t> ids(blob.size() / sizeof(int64_t));
   if (!ids.empty()) std::memcpy(ids.data(), blob.data(), ids.size() * sizeof(int64_t));
   return ids;
 }
 
-constexpr int kStoreVersion = 1;  // compact posting segments
+// A table whose blobs an upgrade rewrites: the row after the key ?1 (, ?2) with its
+// key columns and its blob, and the blob ?3 written back to the row of that key.
+struct BlobTable {
+  const char* next_sql;
+  const char* update_sql;
+  int keys;
+};
+
+constexpr BlobTable kSegmentBlobs = {
+    "SELECT term_id, first_mfn, data FROM posting_segments WHERE (term_id, first_mfn) > "
+    "(?1, ?2) ORDER BY term_id, first_mfn LIMIT 1",
+    "UPDATE posting_segments SET data = ?3 WHERE term_id = ?1 AND first_mfn = ?2", 2};
+constexpr BlobTable kRecordTermBlobs = {
+    "SELECT mfn, term_ids FROM record_terms WHERE mfn > ?1 ORDER BY mfn LIMIT 1",
+    "UPDATE record_terms SET term_ids = ?3 WHERE mfn = ?1", 1};
+
+// Gives every row of the table the blob convert(old blob) makes, one row at a time
+// in key order, as the rows are rewritten on the way.
+template <typename Convert>
+bool RewriteBlobs(SqliteDb& db, const BlobTable& table, Convert&& convert) {
+  SqliteStatement next, update;
+  if (!next.Prepare(db, table.next_sql) || !update.Prepare(db, table.update_sql)) return false;
+  int64_t key[2] = {INT64_MIN, INT64_MIN};
+  for (;;) {
+    for (int k = 0; k < table.keys; ++k) next.Bind(k + 1, key[k]);
+    if (next.Step() != SQLITE_ROW) break;
+    for (int k = 0; k < table.keys; ++k) key[k] = next.Int(k);
+    const std::string blob(convert(next.Blob(table.keys)));
+    next.Reset();
+    for (int k = 0; k < table.keys; ++k) update.Bind(k + 1, key[k]);
+    update.BindBlob(3, blob);
+    const bool done = update.Step() == SQLITE_DONE;
+    update.Reset();
+    if (!done) return false;
+  }
+  next.Reset();
+  return true;
+}
+
+constexpr int kStoreVersion = 1;  // compact posting segments and record term lists
 
 // A byte no UTF-8 term contains, so prefix + it bounds every term with the prefix.
 constexpr char kAboveAnyByte = '\xFF';
@@ -46,15 +108,22 @@ constexpr char kAboveAnyByte = '\xFF';
 }  // namespace
 
 std::string PackFields(const AnswerList& rec) {
+  size_t bytes = 0;
+  for (size_t i = 3; i < rec.size(); ++i) bytes += rec[i].text.size() + 8;
   std::string packed;
+  packed.reserve(bytes);
   for (size_t i = 3; i < rec.size(); ++i) {
-    if (!packed.empty()) packed.push_back('\n');
-    packed.append(std::to_string(rec[i].tag));
+    if (i > 3) packed.push_back('\n');
+    char digits[12];
+    const auto tag = std::to_chars(digits, digits + sizeof digits, rec[i].tag);
+    packed.append(digits, tag.ptr);
     packed.push_back('#');
-    if (rec[i].text.find_first_of("\r\n") == std::string::npos) {
-      packed.append(rec[i].text);
-    } else {
-      packed.append(EncodeLineBreaks(rec[i].text));
+    const std::string& text = rec[i].text;
+    const size_t at = packed.size();
+    packed.append(text);
+    // Line breaks inside a field travel in the one-line form.
+    if (text.find('\n') != std::string::npos || text.find('\r') != std::string::npos) {
+      packed.replace(at, text.size(), EncodeLineBreaks(text));
     }
   }
   return packed;
@@ -82,8 +151,9 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::strin
   return store;
 }
 
-// Stores of version 0 kept each segment as an array of 16-byte postings; they are
-// rewritten in the compact form once, in one transaction.
+// Stores of version 0 kept each segment as an array of 16-byte postings and the
+// term identifiers of a record as 8-byte numbers; they are rewritten in the compact
+// forms once, in one transaction.
 bool Store::Upgrade(std::string& error) {
   const auto version = [this] {
     SqliteStatement statement;
@@ -93,33 +163,19 @@ bool Store::Upgrade(std::string& error) {
   if (version() == kStoreVersion) return true;
   bool ok = db_.Exec("BEGIN IMMEDIATE", &error);
   if (ok && version() == 0) {
-    // One row at a time in key order, as the rows are rewritten on the way.
-    SqliteStatement read, write;
-    ok = read.Prepare(db_, "SELECT term_id, first_mfn, data FROM posting_segments "
-                           "WHERE (term_id, first_mfn) > (?1, ?2) "
-                           "ORDER BY term_id, first_mfn LIMIT 1") &&
-         write.Prepare(db_, "UPDATE posting_segments SET data = ?3 "
-                            "WHERE term_id = ?1 AND first_mfn = ?2");
     std::vector<Posting> postings;
     std::string encoded;
-    int64_t term_id = INT64_MIN, first_mfn = INT64_MIN;
-    while (ok) {
-      read.Bind(1, term_id);
-      read.Bind(2, first_mfn);
-      if (read.Step() != SQLITE_ROW) break;
-      term_id = read.Int(0);
-      first_mfn = read.Int(1);
-      const std::string_view blob = read.Blob(2);
-      postings.resize(blob.size() / sizeof(Posting));
-      if (!postings.empty()) std::memcpy(postings.data(), blob.data(), postings.size() * sizeof(Posting));
-      EncodeSegment(postings.data(), postings.size(), encoded);
-      read.Reset();
-      write.Bind(1, term_id);
-      write.Bind(2, first_mfn);
-      write.BindBlob(3, encoded);
-      ok = StepDone(write);
-    }
-    read.Reset();
+    ok = RewriteBlobs(db_, kSegmentBlobs, [&](std::string_view blob) {
+           postings.resize(blob.size() / sizeof(Posting));
+           if (!postings.empty()) {
+             std::memcpy(postings.data(), blob.data(), postings.size() * sizeof(Posting));
+           }
+           EncodeSegment(postings.data(), postings.size(), encoded);
+           return encoded;
+         }) &&
+         RewriteBlobs(db_, kRecordTermBlobs, [](std::string_view blob) {
+           return PackIds(UnpackFixedIds(blob));
+         });
   }
   const std::string set_version = "PRAGMA user_version=" + std::to_string(kStoreVersion);
   ok = ok && db_.Exec(set_version.c_str(), &error) && db_.Exec("COMMIT", &error);
@@ -332,13 +388,15 @@ bool Store::AddNewPostings(const std::vector<int32_t>& mfns, const TermBatch& te
     for (Posting* p = first; p != last; ++p) p->mfn = mfns[p->mfn];
     if (any_skipped) last = std::remove_if(first, last, [](const Posting& p) { return p.mfn == 0; });
     if (first == last) continue;
-    // Records come in MFN order; one record's postings may need ordering.
-    if (!std::is_sorted(first, last)) std::sort(first, last);
-    last = std::unique(first, last);
+    // Records come in MFN order; the postings of one record may need ordering.
     int64_t records_holding = 0;
-    for (const Posting* p = first; p != last; ++p) {
-      if (p == first || p->mfn != p[-1].mfn) ++records_holding;
+    for (Posting* run = first; run != last; ++records_holding) {
+      Posting* run_end = run + 1;
+      while (run_end != last && run_end->mfn == run->mfn) ++run_end;
+      if (!std::is_sorted(run, run_end)) std::sort(run, run_end);
+      run = run_end;
     }
+    last = std::unique(first, last);
     add_term_.Bind(1, terms.Term(term));
     add_term_.Bind(2, records_holding);
     const bool added = add_term_.Step() == SQLITE_ROW;
