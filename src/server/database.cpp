@@ -107,23 +107,29 @@ int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatte
       if (formatter && !table_.Empty()) table_.Entries(name_, records[i], *formatter, terms);
     }
   };
-  TermBatch batches[2];
-  make_terms(0, batches[0]);
   // The formats read other records through reading connections only, so they run
-  // on while this thread holds the store.
+  // on a second thread, one part ahead, while this one holds the store: first
+  // beside the writing of the records, then beside the postings of the part before.
+  TermBatch batches[2];
+  std::future<void> next;
+  const auto make_next = [&](size_t first, size_t part) {
+    if (first < records.size()) {
+      next = std::async(std::launch::async, make_terms, first, std::ref(batches[part % 2]));
+    }
+  };
   std::lock_guard guard(mutex_);
   if (const int code = store_->Begin(); code != 0) return code;
-  int code = 0;
-  for (size_t first = 0, part = 0; code == 0 && first < records.size(); first += kPart, ++part) {
-    std::future<void> next;
-    if (first + kPart < records.size()) {
-      next = std::async(std::launch::async, make_terms, first + kPart,
-                        std::ref(batches[(part + 1) % 2]));
-    }
+  make_next(0, 0);
+  std::vector<int32_t> mfns;
+  int code = store_->AddRecords(records, mfns);
+  for (size_t first = 0, part = 0; first < records.size(); first += kPart, ++part) {
+    next.get();
+    if (code != 0) break;
+    make_next(first + kPart, part + 1);
     const size_t count = std::min(kPart, records.size() - first);
-    code = store_->AppendNew(std::span(records).subspan(first, count), batches[part % 2]);
-    if (next.valid()) next.get();
+    code = store_->IndexNewRecords(std::span(mfns).subspan(first, count), batches[part % 2]);
   }
+  if (next.valid()) next.get();
   if (code != 0) {
     store_->Rollback();
     return code;

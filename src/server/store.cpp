@@ -261,16 +261,18 @@ int Store::Begin() {
   if (in_batch_) return 0;
   if (!db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   in_batch_ = true;
+  // A large page cache while many records are written keeps the b-trees in memory.
+  db_.Exec("PRAGMA cache_size=-262144");
   return 0;
 }
 
 int Store::Commit() {
   if (!in_batch_) return 0;
   in_batch_ = false;
-  if (!db_.Exec("COMMIT")) {
-    db_.Exec("ROLLBACK");
-    return kCodeStorageFailure;
-  }
+  const bool ok = db_.Exec("COMMIT");
+  if (!ok) db_.Exec("ROLLBACK");
+  db_.Exec("PRAGMA cache_size=-65536");
+  if (!ok) return kCodeStorageFailure;
   // Readers then find the new pages in the database file, not in a long WAL.
   db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
   return 0;
@@ -280,6 +282,7 @@ void Store::Rollback() {
   if (!in_batch_) return;
   in_batch_ = false;
   db_.Exec("ROLLBACK");
+  db_.Exec("PRAGMA cache_size=-65536");
 }
 
 // Ends a single write: commits (or rolls back) unless a batch is open.
@@ -335,45 +338,49 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
   return code;
 }
 
-int Store::AppendNew(std::span<AnswerList> records, const TermBatch& terms) {
-  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  // A large page cache while the dictionary is built keeps the b-trees in memory.
-  db_.Exec("PRAGMA cache_size=-262144");
+bool Store::InsertRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns) {
   int32_t mfn = NextMfn();
-  bool ok = true;
-  std::vector<int32_t> mfns;
+  mfns.clear();
   mfns.reserve(records.size());
-  for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
-    AnswerList& rec = records[i];
-    if (rec.size() < 3) {
-      ok = false;
-      break;
-    }
+  for (AnswerList& rec : records) {
+    if (rec.size() < 3) return false;
     const int32_t status = StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead;
     insert_record_.Bind(1, mfn);
     insert_record_.Bind(2, status);
     insert_record_.Bind(3, 1);
     insert_record_.BindBlob(4, PackFields(rec));
-    ok = StepDone(insert_record_);
+    if (!StepDone(insert_record_)) return false;
     rec[1].tag = mfn;
     rec[1].text = std::to_string(status);
     rec[2].text = "1";
     mfns.push_back((status & kStatusDeleted) ? 0 : mfn);
+    ++mfn;
   }
-  ok = ok && AddNewPostings(mfns, terms);
-  const int code = Finish(ok);
-  db_.Exec("PRAGMA cache_size=-65536");
-  // Readers then find the new pages in the database file, not in a long WAL.
-  if (code == 0 && !in_batch_) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-  return code;
+  return true;
 }
 
-int Store::IndexNewRecords(const std::vector<int32_t>& mfns, const TermBatch& terms) {
+int Store::AppendNew(std::span<AnswerList> records, const TermBatch& terms) {
+  const bool own_transaction = !in_batch_;
+  if (own_transaction && Begin() != 0) return kCodeStorageFailure;
+  std::vector<int32_t> mfns;
+  if (!InsertRecords(records, mfns) || !AddNewPostings(mfns, terms)) {
+    Rollback();
+    return kCodeStorageFailure;
+  }
+  return own_transaction ? Commit() : 0;
+}
+
+int Store::AddRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns) {
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  return Finish(InsertRecords(records, mfns));
+}
+
+int Store::IndexNewRecords(std::span<const int32_t> mfns, const TermBatch& terms) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   return Finish(AddNewPostings(mfns, terms));
 }
 
-bool Store::AddNewPostings(const std::vector<int32_t>& mfns, const TermBatch& terms) {
+bool Store::AddNewPostings(std::span<const int32_t> mfns, const TermBatch& terms) {
   if (terms.RecordCount() > mfns.size()) return false;
   bool any_skipped = false;
   for (size_t i = 0; i < mfns.size(); ++i) {

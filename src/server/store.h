@@ -74,16 +74,21 @@ class Store : public PostingSource {
   // transaction, building the dictionary term by term: the fast path of import.
   // Returns 0 or -6, nothing added on failure.
   int AppendNew(std::span<AnswerList> records, const TermBatch& terms);
+  // Adds new records without dictionary entries (their MFNs are assigned in order;
+  // mfns gets each one, 0 for a deleted record); IndexNewRecords then gives them
+  // their entries. Returns 0 or -6.
+  int AddRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns);
   // Adds the dictionary entries of existing records (record i of terms for
-  // mfns[i]) that hold none yet and whose MFNs ascend above every MFN the
-  // dictionary holds (a rebuild after ClearDictionary, chunk by chunk). Returns 0
-  // or -6.
-  int IndexNewRecords(const std::vector<int32_t>& mfns, const TermBatch& terms);
+  // mfns[i]; 0: none) that hold none yet and whose MFNs ascend above every MFN the
+  // dictionary holds (new records, or a rebuild after ClearDictionary, chunk by
+  // chunk). Returns 0 or -6.
+  int IndexNewRecords(std::span<const int32_t> mfns, const TermBatch& terms);
   // Removes every term and posting (before a full reindex); 0 or -6.
   int ClearDictionary();
 
-  // Groups many writes in one transaction (import, reindex): Write, AppendNew and
-  // IndexNewRecords then do not commit on their own. Commit returns 0 or -6.
+  // Groups many writes in one transaction (import, reindex): Write, AppendNew,
+  // AddRecords and IndexNewRecords then do not commit on their own. Commit returns
+  // 0 or -6.
   int Begin();
   int Commit();
   void Rollback();
@@ -100,9 +105,10 @@ class Store : public PostingSource {
   bool Prepare(std::string& error);
   bool Upgrade(std::string& error);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
+  bool InsertRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns);
   // The bulk path behind AppendNew and IndexNewRecords: record i of terms gets
   // mfns[i] (0: no postings). False on a storage error or MFNs out of order.
-  bool AddNewPostings(const std::vector<int32_t>& mfns, const TermBatch& terms);
+  bool AddNewPostings(std::span<const int32_t> mfns, const TermBatch& terms);
   int64_t TermId(std::string_view term, bool create);
   bool StepDone(SqliteStatement& statement);
   int Finish(bool ok);
