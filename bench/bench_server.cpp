@@ -175,10 +175,11 @@ void BM_IndexStore100k(benchmark::State& state) {
     fs::remove_all(root);
     fs::create_directories(root);
     std::vector<AnswerList> records = made.records;
+    TermBatch batch = made.terms;
     std::string error;
     auto store = Store::Open(root / "BENCH.sqlite", error);
     state.ResumeTiming();
-    if (store->AppendNew(records, made.terms) != 0) state.SkipWithError("append failed");
+    if (store->AppendNew(records, batch) != 0) state.SkipWithError("append failed");
   }
   fs::remove_all(root);
   state.counters["terms_per_record"] = static_cast<double>(terms) / kRecords;

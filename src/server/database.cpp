@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <numeric>
 #include <iostream>
 
 #include "records/numbers.h"
@@ -100,18 +101,21 @@ int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatte
   // Records per part: small enough for the two threads to overlap, large enough
   // to keep the posting segments of a term few.
   constexpr size_t kPart = 5000;
-  const auto make_terms = [&](size_t first, TermBatch& terms) {
+  std::vector<int32_t> mfns(records.size());
+  const auto make_terms = [&](size_t first, TermBatch& terms) -> bool {
     terms.Clear();
-    for (size_t i = first; i < std::min(records.size(), first + kPart); ++i) {
+    const size_t end = std::min(records.size(), first + kPart);
+    for (size_t i = first; i < end; ++i) {
       terms.NextRecord();
       if (formatter && !table_.Empty()) table_.Entries(name_, records[i], *formatter, terms);
     }
+    return terms.Prepare(std::span(mfns).subspan(first, end - first));
   };
   // The formats read other records through reading connections only, so they run
   // on a second thread, one part ahead, while this one holds the store: first
   // beside the writing of the records, then beside the postings of the part before.
   TermBatch batches[2];
-  std::future<void> next;
+  std::future<bool> next;
   const auto make_next = [&](size_t first, size_t part) {
     if (first < records.size()) {
       next = std::async(std::launch::async, make_terms, first, std::ref(batches[part % 2]));
@@ -119,22 +123,28 @@ int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatte
   };
   std::lock_guard guard(mutex_);
   if (const int code = store_->Begin(); code != 0) return code;
+  // The records get the MFNs from the next one on, in order (a deleted record gets
+  // no terms from the indexing table). The lists are only read until the end.
+  const int32_t first_mfn = store_->NextMfn();
+  std::iota(mfns.begin(), mfns.end(), first_mfn);
   make_next(0, 0);
-  std::vector<int32_t> mfns;
-  int code = store_->AddRecords(records, mfns);
+  std::vector<int32_t> written;
+  int code = store_->AddRecords(records, written);
   for (size_t first = 0, part = 0; first < records.size(); first += kPart, ++part) {
-    next.get();
+    const bool prepared = next.get();
+    if (code == 0 && !prepared) code = kCodeStorageFailure;
     if (code != 0) break;
     make_next(first + kPart, part + 1);
-    const size_t count = std::min(kPart, records.size() - first);
-    code = store_->IndexNewRecords(std::span(mfns).subspan(first, count), batches[part % 2]);
+    code = store_->IndexNewRecords(batches[part % 2]);
   }
   if (next.valid()) next.get();
   if (code != 0) {
     store_->Rollback();
     return code;
   }
-  return store_->Commit();
+  code = store_->Commit();
+  if (code == 0) MarkAdded(records, first_mfn);
+  return code;
 }
 
 void Database::Unlock(const std::string& client) {
@@ -160,7 +170,7 @@ int Database::Reindex(RecordFormatter* formatter) {
       terms.NextRecord();
       if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, terms);
     }
-    code = store_->IndexNewRecords(mfns, terms);
+    code = terms.Prepare(mfns) ? store_->IndexNewRecords(terms) : kCodeStorageFailure;
   }
   if (code != 0) {
     store_->Rollback();

@@ -18,7 +18,6 @@ std::vector<Posting> Decode(std::string_view blob) {
 }  // namespace
 
 void EncodeSegment(const Posting* postings, size_t count, std::string& out) {
-  out.clear();
   PutVarint(count, out);
   Posting before;
   for (size_t i = 0; i < count; ++i) {
@@ -83,11 +82,16 @@ bool PostingSegments::Prepare(SqliteDb& db) {
 
 bool PostingSegments::Put(int64_t term_id, int32_t first_mfn, const Posting* postings,
                           size_t count) {
+  encoded_.clear();
+  EncodeSegment(postings, count, encoded_);
+  return PutEncoded(term_id, first_mfn, encoded_);
+}
+
+bool PostingSegments::PutEncoded(int64_t term_id, int32_t first_mfn, std::string_view blob) {
   put_.Reset();
   put_.Bind(1, term_id);
   put_.Bind(2, first_mfn);
-  EncodeSegment(postings, count, encoded_);
-  put_.BindBlob(3, encoded_);
+  put_.BindBlob(3, blob);
   const bool ok = put_.Step() == SQLITE_DONE;
   put_.Reset();
   return ok;
@@ -102,15 +106,17 @@ bool PostingSegments::Delete(int64_t term_id, int32_t first_mfn) {
   return ok;
 }
 
+size_t SegmentEnd(const Posting* postings, size_t count, size_t start) {
+  if (count - start <= 2 * kSegmentPostings) return count;
+  size_t end = start + kSegmentPostings;
+  while (end < count && postings[end].mfn == postings[end - 1].mfn) ++end;
+  return end;
+}
+
 bool PostingSegments::PutSplit(int64_t term_id, const Posting* postings, size_t count) {
-  size_t start = 0;
-  while (start < count) {
-    size_t end = std::min(count, start + kSegmentPostings);
-    if (count - start <= 2 * kSegmentPostings) end = count;
-    // Never cut between postings of one record.
-    while (end < count && postings[end].mfn == postings[end - 1].mfn) ++end;
+  for (size_t start = 0, end; start < count; start = end) {
+    end = SegmentEnd(postings, count, start);
     if (!Put(term_id, postings[start].mfn, postings + start, end - start)) return false;
-    start = end;
   }
   return true;
 }
@@ -148,10 +154,6 @@ bool PostingSegments::Add(int64_t term_id, const std::vector<Posting>& postings)
   if (found && key != merged.front().mfn && !Delete(term_id, key)) return false;
   if (merged.size() > 2 * kSegmentPostings) return PutSplit(term_id, merged.data(), merged.size());
   return Put(term_id, merged.front().mfn, merged.data(), merged.size());
-}
-
-bool PostingSegments::Append(int64_t term_id, const Posting* postings, size_t count) {
-  return PutSplit(term_id, postings, count);
 }
 
 bool PostingSegments::Remove(int64_t term_id, int32_t mfn) {

@@ -33,8 +33,9 @@ class PostingSegments {
   bool Prepare(SqliteDb& db);
   // Adds the postings of one record (all with the same MFN, sorted) to a term.
   bool Add(int64_t term_id, const std::vector<Posting>& postings);
-  // Adds sorted postings of records newer than any the term holds (bulk import).
-  bool Append(int64_t term_id, const Posting* postings, size_t count);
+  // Writes a segment blob made by EncodeSegment of postings of records newer than
+  // any the term holds, starting at first_mfn (bulk import).
+  bool PutEncoded(int64_t term_id, int32_t first_mfn, std::string_view blob);
   // Removes every posting of the record from the term.
   bool Remove(int64_t term_id, int32_t mfn);
   // Appends the term's postings, sorted. Returns 0, or -7 beyond `limit`.
@@ -50,7 +51,11 @@ class PostingSegments {
   std::string encoded_;  // the blob being written
 };
 
-// Writes postings as a segment blob into out (replacing its content).
+// The end of the segment that starts at postings[start] when a term's sorted
+// postings are cut into segments: about kSegmentPostings each, never between the
+// postings of one record.
+size_t SegmentEnd(const Posting* postings, size_t count, size_t start);
+// Appends postings as a segment blob to out.
 void EncodeSegment(const Posting* postings, size_t count, std::string& out);
 // The number of postings a segment blob holds.
 size_t SegmentSize(std::string_view blob);

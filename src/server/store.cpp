@@ -170,6 +170,7 @@ bool Store::Upgrade(std::string& error) {
            if (!postings.empty()) {
              std::memcpy(postings.data(), blob.data(), postings.size() * sizeof(Posting));
            }
+           encoded.clear();
            EncodeSegment(postings.data(), postings.size(), encoded);
            return encoded;
          }) &&
@@ -338,11 +339,11 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
   return code;
 }
 
-bool Store::InsertRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns) {
+bool Store::InsertRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns) {
   int32_t mfn = NextMfn();
   mfns.clear();
   mfns.reserve(records.size());
-  for (AnswerList& rec : records) {
+  for (const AnswerList& rec : records) {
     if (rec.size() < 3) return false;
     const int32_t status = StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead;
     insert_record_.Bind(1, mfn);
@@ -350,84 +351,67 @@ bool Store::InsertRecords(std::span<AnswerList> records, std::vector<int32_t>& m
     insert_record_.Bind(3, 1);
     insert_record_.BindBlob(4, PackFields(rec));
     if (!StepDone(insert_record_)) return false;
-    rec[1].tag = mfn;
-    rec[1].text = std::to_string(status);
-    rec[2].text = "1";
     mfns.push_back((status & kStatusDeleted) ? 0 : mfn);
     ++mfn;
   }
   return true;
 }
 
-int Store::AppendNew(std::span<AnswerList> records, const TermBatch& terms) {
+void MarkAdded(std::span<AnswerList> records, int32_t first_mfn) {
+  for (AnswerList& rec : records) {
+    rec[1].tag = first_mfn++;
+    rec[1].text = std::to_string(StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead);
+    rec[2].text = "1";
+  }
+}
+
+int Store::AppendNew(std::span<AnswerList> records, TermBatch& terms) {
   const bool own_transaction = !in_batch_;
   if (own_transaction && Begin() != 0) return kCodeStorageFailure;
+  const int32_t first_mfn = NextMfn();
   std::vector<int32_t> mfns;
-  if (!InsertRecords(records, mfns) || !AddNewPostings(mfns, terms)) {
+  if (!InsertRecords(records, mfns) || !terms.Prepare(mfns) || !AddNewPostings(terms)) {
     Rollback();
     return kCodeStorageFailure;
   }
-  return own_transaction ? Commit() : 0;
+  const int code = own_transaction ? Commit() : 0;
+  if (code == 0) MarkAdded(records, first_mfn);
+  return code;
 }
 
-int Store::AddRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns) {
+int Store::AddRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   return Finish(InsertRecords(records, mfns));
 }
 
-int Store::IndexNewRecords(std::span<const int32_t> mfns, const TermBatch& terms) {
+int Store::IndexNewRecords(const TermBatch& terms) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  return Finish(AddNewPostings(mfns, terms));
+  return Finish(AddNewPostings(terms));
 }
 
-bool Store::AddNewPostings(std::span<const int32_t> mfns, const TermBatch& terms) {
-  if (terms.RecordCount() > mfns.size()) return false;
-  bool any_skipped = false;
-  for (size_t i = 0; i < mfns.size(); ++i) {
-    if (mfns[i] == 0) any_skipped = true;
-    else if (i > 0 && mfns[i - 1] != 0 && mfns[i] <= mfns[i - 1]) return false;
-  }
-  terms.Group(grouped_);
+bool Store::AddNewPostings(const TermBatch& terms) {
+  const TermBatch::Prepared& ready = terms.Ready();
   std::vector<int64_t> ids(terms.TermCount(), 0);
-  for (const uint32_t term : grouped_.order) {
-    Posting* const first = grouped_.postings.data() + grouped_.starts[term];
-    Posting* last = grouped_.postings.data() + grouped_.starts[term + 1];
-    for (Posting* p = first; p != last; ++p) p->mfn = mfns[p->mfn];
-    if (any_skipped) last = std::remove_if(first, last, [](const Posting& p) { return p.mfn == 0; });
-    if (first == last) continue;
-    // Records come in MFN order; the postings of one record may need ordering.
-    int64_t records_holding = 0;
-    for (Posting* run = first; run != last; ++records_holding) {
-      Posting* run_end = run + 1;
-      while (run_end != last && run_end->mfn == run->mfn) ++run_end;
-      if (!std::is_sorted(run, run_end)) std::sort(run, run_end);
-      run = run_end;
-    }
-    last = std::unique(first, last);
-    add_term_.Bind(1, terms.Term(term));
-    add_term_.Bind(2, records_holding);
-    const bool added = add_term_.Step() == SQLITE_ROW;
-    ids[term] = added ? add_term_.Int(0) : 0;
+  for (const TermBatch::Prepared::Term& term : ready.terms) {
+    add_term_.Bind(1, terms.Term(term.number));
+    add_term_.Bind(2, term.records);
+    const int64_t id = add_term_.Step() == SQLITE_ROW ? add_term_.Int(0) : 0;
     add_term_.Reset();
-    if (ids[term] == 0 || !segments_.Append(ids[term], first, static_cast<size_t>(last - first))) {
-      return false;
+    if (id == 0) return false;
+    ids[term.number] = id;
+    for (uint32_t s = term.first_segment; s < term.end_segment; ++s) {
+      const TermBatch::Prepared::Segment& segment = ready.segments[s];
+      if (!segments_.PutEncoded(id, segment.first_mfn, terms.Blob(segment))) return false;
     }
   }
-  // The distinct term identifiers of each record: a term is taken at its first
-  // entry in the record.
   std::vector<int64_t> record_ids;
-  std::vector<size_t> last_record(terms.TermCount(), SIZE_MAX);
-  for (size_t i = 0; i < mfns.size(); ++i) {
-    if (mfns[i] == 0) continue;
+  for (size_t i = 0; i < ready.mfns.size(); ++i) {
+    if (ready.mfns[i] == 0) continue;
     record_ids.clear();
-    if (i < terms.RecordCount()) {
-      terms.ForEachTermOf(i, [&](uint32_t term) {
-        if (last_record[term] == i) return;
-        last_record[term] = i;
-        record_ids.push_back(ids[term]);
-      });
+    for (uint32_t k = ready.record_starts[i]; k < ready.record_starts[i + 1]; ++k) {
+      record_ids.push_back(ids[ready.record_terms[k]]);
     }
-    put_record_terms_.Bind(1, mfns[i]);
+    put_record_terms_.Bind(1, ready.mfns[i]);
     put_record_terms_.BindBlob(2, PackIds(record_ids));
     if (!StepDone(put_record_terms_)) return false;
   }

@@ -73,16 +73,17 @@ class Store : public PostingSource {
   // entries (record i of terms for records[i]; a deleted record keeps none) in one
   // transaction, building the dictionary term by term: the fast path of import.
   // Returns 0 or -6, nothing added on failure.
-  int AppendNew(std::span<AnswerList> records, const TermBatch& terms);
-  // Adds new records without dictionary entries (their MFNs are assigned in order;
-  // mfns gets each one, 0 for a deleted record); IndexNewRecords then gives them
-  // their entries. Returns 0 or -6.
-  int AddRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns);
-  // Adds the dictionary entries of existing records (record i of terms for
-  // mfns[i]; 0: none) that hold none yet and whose MFNs ascend above every MFN the
-  // dictionary holds (new records, or a rebuild after ClearDictionary, chunk by
-  // chunk). Returns 0 or -6.
-  int IndexNewRecords(std::span<const int32_t> mfns, const TermBatch& terms);
+  int AppendNew(std::span<AnswerList> records, TermBatch& terms);
+  // Adds new records without dictionary entries, leaving the lists as they are
+  // (MarkAdded then gives them their MFNs): the MFNs are assigned in order from
+  // NextMfn(), and mfns gets each one, 0 for a deleted record. IndexNewRecords then
+  // gives them their entries. Returns 0 or -6.
+  int AddRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns);
+  // Adds the dictionary entries of existing records that hold none yet, from a
+  // batch prepared with their MFNs, which lie above every MFN the dictionary holds
+  // (new records, or a rebuild after ClearDictionary, chunk by chunk). Returns 0
+  // or -6.
+  int IndexNewRecords(const TermBatch& terms);
   // Removes every term and posting (before a full reindex); 0 or -6.
   int ClearDictionary();
 
@@ -105,10 +106,9 @@ class Store : public PostingSource {
   bool Prepare(std::string& error);
   bool Upgrade(std::string& error);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
-  bool InsertRecords(std::span<AnswerList> records, std::vector<int32_t>& mfns);
-  // The bulk path behind AppendNew and IndexNewRecords: record i of terms gets
-  // mfns[i] (0: no postings). False on a storage error or MFNs out of order.
-  bool AddNewPostings(std::span<const int32_t> mfns, const TermBatch& terms);
+  bool InsertRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns);
+  // The bulk path behind AppendNew and IndexNewRecords; false on a storage error.
+  bool AddNewPostings(const TermBatch& terms);
   int64_t TermId(std::string_view term, bool create);
   bool StepDone(SqliteStatement& statement);
   int Finish(bool ok);
@@ -120,8 +120,11 @@ class Store : public PostingSource {
   SqliteStatement record_terms_, put_record_terms_;
   SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
   PostingSegments segments_;
-  TermBatch::Grouped grouped_;  // reused by every bulk step
 };
+
+// Gives records added from first_mfn on their MFNs (in order), their status
+// without the lock bit, and version 1, as the store holds them.
+void MarkAdded(std::span<AnswerList> records, int32_t first_mfn);
 
 // Fields of a record as the store keeps them: "tag#value" lines joined by LF.
 std::string PackFields(const AnswerList& rec);

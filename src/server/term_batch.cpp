@@ -77,27 +77,88 @@ void TermBatch::Grow() {
   }
 }
 
-void TermBatch::Group(Grouped& out) const {
+void TermBatch::Group() {
   const size_t terms = TermCount();
-  // A counting sort by term number keeps each term's postings in record order.
-  out.starts.assign(terms + 1, 0);
-  for (const Entry& entry : postings_) ++out.starts[entry.term + 1];
-  for (size_t t = 0; t < terms; ++t) out.starts[t + 1] += out.starts[t];
-  std::vector<uint32_t> next(out.starts.begin(), out.starts.end() - 1);
-  out.postings.resize(postings_.size());
+  group_starts_.assign(terms + 1, 0);
+  for (const Entry& entry : postings_) ++group_starts_[entry.term + 1];
+  for (size_t t = 0; t < terms; ++t) group_starts_[t + 1] += group_starts_[t];
+  std::vector<uint32_t> next(group_starts_.begin(), group_starts_.end() - 1);
+  grouped_.resize(postings_.size());
   for (size_t record = 0; record < record_starts_.size(); ++record) {
-    const size_t end =
-        record + 1 < record_starts_.size() ? record_starts_[record + 1] : postings_.size();
-    for (size_t i = record_starts_[record]; i < end; ++i) {
+    for (size_t i = record_starts_[record], end = RecordEnd(record); i < end; ++i) {
       const Entry& entry = postings_[i];
-      out.postings[next[entry.term]++] = {static_cast<int32_t>(record), entry.tag, entry.occ,
-                                          entry.pos};
+      grouped_[next[entry.term]++] = {static_cast<int32_t>(record), entry.tag, entry.occ,
+                                      entry.pos};
     }
   }
-  out.order.resize(terms);
-  std::iota(out.order.begin(), out.order.end(), 0u);
-  std::sort(out.order.begin(), out.order.end(),
+}
+
+bool TermBatch::Prepare(std::span<const int32_t> mfns) {
+  Prepared& out = prepared_;
+  out.terms.clear();
+  out.segments.clear();
+  out.blobs.clear();
+  out.mfns.assign(mfns.begin(), mfns.end());
+  out.record_starts.clear();
+  out.record_terms.clear();
+  if (RecordCount() > mfns.size()) return false;
+  bool any_skipped = false;
+  int32_t last_mfn = 0;
+  for (const int32_t mfn : mfns) {
+    if (mfn == 0) {
+      any_skipped = true;
+      continue;
+    }
+    if (mfn <= last_mfn) return false;
+    last_mfn = mfn;
+  }
+
+  Group();
+  std::vector<uint32_t> order(TermCount());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
             [this](uint32_t a, uint32_t b) { return Term(a) < Term(b); });
+  for (const uint32_t term : order) {
+    Posting* const first = grouped_.data() + group_starts_[term];
+    Posting* last = grouped_.data() + group_starts_[term + 1];
+    for (Posting* p = first; p != last; ++p) p->mfn = mfns[p->mfn];
+    if (any_skipped) last = std::remove_if(first, last, [](const Posting& p) { return p.mfn == 0; });
+    if (first == last) continue;
+    // Records come in MFN order; the postings of one record may need ordering.
+    int64_t records = 0;
+    for (Posting* run = first; run != last; ++records) {
+      Posting* run_end = run + 1;
+      while (run_end != last && run_end->mfn == run->mfn) ++run_end;
+      if (!std::is_sorted(run, run_end)) std::sort(run, run_end);
+      run = run_end;
+    }
+    last = std::unique(first, last);
+    const auto count = static_cast<size_t>(last - first);
+    const auto first_segment = static_cast<uint32_t>(out.segments.size());
+    for (size_t start = 0, end; start < count; start = end) {
+      end = SegmentEnd(first, count, start);
+      const size_t offset = out.blobs.size();
+      EncodeSegment(first + start, end - start, out.blobs);
+      out.segments.push_back({first[start].mfn, static_cast<uint32_t>(offset),
+                              static_cast<uint32_t>(out.blobs.size() - offset)});
+    }
+    out.terms.push_back({term, records, first_segment, static_cast<uint32_t>(out.segments.size())});
+  }
+
+  // The distinct terms of each record: a term is taken at its first entry in it.
+  std::vector<size_t> last_record(TermCount(), SIZE_MAX);
+  for (size_t record = 0; record < mfns.size(); ++record) {
+    out.record_starts.push_back(static_cast<uint32_t>(out.record_terms.size()));
+    if (mfns[record] == 0 || record >= RecordCount()) continue;
+    for (size_t i = record_starts_[record], end = RecordEnd(record); i < end; ++i) {
+      const uint32_t term = postings_[i].term;
+      if (last_record[term] == record) continue;
+      last_record[term] = record;
+      out.record_terms.push_back(term);
+    }
+  }
+  out.record_starts.push_back(static_cast<uint32_t>(out.record_terms.size()));
+  return true;
 }
 
 }  // namespace talum

@@ -5,6 +5,7 @@
 // so gathering a record's terms allocates nothing once the buffers have grown.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,22 +36,35 @@ class TermBatch final : public TermSink {
     return std::string_view(text_).substr(term_starts_[number], term_lengths_[number]);
   }
 
-  // The postings grouped by term: term numbers in ascending byte order of their
-  // terms, and for each its postings (the record's number in place of the MFN) in
-  // the order they were added, record by record.
-  struct Grouped {
-    std::vector<uint32_t> order;     // term numbers, sorted by term
-    std::vector<uint32_t> starts;    // by term number: first posting in postings
-    std::vector<Posting> postings;   // grouped by term number
-  };
-  void Group(Grouped& out) const;
+  // Readies the batch for storing (on any thread): record i gets the MFN mfns[i]
+  // (0: it keeps no postings); the postings of each term are ordered, counted and
+  // encoded as segments, and the distinct terms of each record listed. False when
+  // the MFNs do not ascend or are fewer than the records.
+  bool Prepare(std::span<const int32_t> mfns);
 
-  // The term numbers of record `record` (in the order added, repeats included).
-  template <typename Fn>
-  void ForEachTermOf(size_t record, Fn&& fn) const {
-    const size_t end = record + 1 < record_starts_.size() ? record_starts_[record + 1]
-                                                          : postings_.size();
-    for (size_t i = record_starts_[record]; i < end; ++i) fn(postings_[i].term);
+  struct Prepared {
+    struct Term {
+      uint32_t number;         // the term (see Term())
+      int64_t records;         // records holding it
+      uint32_t first_segment;  // its segments, from here
+      uint32_t end_segment;    // to here
+    };
+    struct Segment {
+      int32_t first_mfn;
+      uint32_t offset;  // of its blob in blobs
+      uint32_t size;
+    };
+    std::vector<Term> terms;        // in ascending byte order of their text
+    std::vector<Segment> segments;  // each term's in MFN order
+    std::string blobs;              // the segment blobs, back to back
+    std::vector<int32_t> mfns;      // by record
+    std::vector<uint32_t> record_starts;  // by record (and one more): into record_terms
+    std::vector<uint32_t> record_terms;   // the distinct term numbers of each record
+  };
+  // What Prepare made.
+  const Prepared& Ready() const { return prepared_; }
+  std::string_view Blob(const Prepared::Segment& segment) const {
+    return std::string_view(prepared_.blobs).substr(segment.offset, segment.size);
   }
 
  private:
@@ -62,6 +76,12 @@ class TermBatch final : public TermSink {
   };
   uint32_t Intern(std::string_view term);
   void Grow();
+  size_t RecordEnd(size_t record) const {
+    return record + 1 < record_starts_.size() ? record_starts_[record + 1] : postings_.size();
+  }
+  // Groups the postings by term number (counting sort: each term's postings stay in
+  // record order), the record's number in place of the MFN.
+  void Group();
 
   std::string text_;                    // every distinct term, back to back
   std::vector<uint32_t> term_starts_;   // by term number
@@ -70,6 +90,9 @@ class TermBatch final : public TermSink {
   std::vector<uint32_t> slots_;         // open addressing: term number + 1, 0 when free
   std::vector<uint32_t> record_starts_;  // by record: its first entry in postings_
   std::vector<Entry> postings_;
+  std::vector<uint32_t> group_starts_;  // by term number: its first posting in grouped_
+  std::vector<Posting> grouped_;
+  Prepared prepared_;
 };
 
 }  // namespace talum

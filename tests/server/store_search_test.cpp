@@ -143,7 +143,8 @@ TEST_F(StoreTest, BulkAppendBuildsTheSameDictionary) {
   entries[0] = {{"K=WAR", 200, 1, 1}, {"K=PEACE", 200, 1, 3}, {"K=PEACE", 200, 1, 3}};
   RecInsertField(records[1], 200, 0, "PEACE");
   entries[1] = {{"K=PEACE", 200, 1, 1}, {"K=PEACE", 200, 2, 1}};
-  ASSERT_EQ(store_->AppendNew(records, BatchOf(entries)), 0);
+  TermBatch batch = BatchOf(entries);
+  ASSERT_EQ(store_->AppendNew(records, batch), 0);
   EXPECT_EQ(records[0][1].tag, 2);
   EXPECT_EQ(records[1][1].tag, 3);
   const auto terms = store_->Terms("K=PEACE", 2, true);
@@ -173,7 +174,8 @@ TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
     entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 200, 2, 1}};
     if (i % 2) entries[i].push_back({"K=ODD", 200, 1, 2});
   }
-  ASSERT_EQ(store_->AppendNew(records, BatchOf(entries)), 0);
+  TermBatch batch = BatchOf(entries);
+  ASSERT_EQ(store_->AppendNew(records, batch), 0);
   ASSERT_EQ(store_->Commit(), 0);
 
   std::set<int32_t> common;
