@@ -26,7 +26,7 @@ void EncodeSegment(const Posting* postings, size_t count, std::string& out) {
     const bool same_tag = same_mfn && p.tag == before.tag;
     const bool same_occ = same_tag && p.occ == before.occ;
     PutSignedVarint(int64_t{p.mfn} - before.mfn, out);
-    PutSignedVarint(same_mfn ? int64_t{p.tag} - before.tag : p.tag, out);
+    PutSignedVarint(int64_t{p.tag} - before.tag, out);
     PutSignedVarint(same_tag ? int64_t{p.occ} - before.occ : p.occ, out);
     PutSignedVarint(same_occ ? int64_t{p.pos} - before.pos : p.pos, out);
     before = p;
@@ -60,7 +60,7 @@ void AppendSegment(std::string_view blob, std::vector<Posting>& out) {
     const bool same_mfn = i > 0 && mfn == 0;
     const bool same_tag = same_mfn && tag == 0;
     const bool same_occ = same_tag && occ == 0;
-    p.tag = static_cast<int32_t>(same_mfn ? before.tag + tag : tag);
+    p.tag = static_cast<int32_t>(before.tag + tag);
     p.occ = static_cast<int32_t>(same_tag ? before.occ + occ : occ);
     p.pos = static_cast<int32_t>(same_occ ? before.pos + pos : pos);
     out.push_back(p);

@@ -4,10 +4,10 @@
 // whatever their number, and a record's write rewrites one small segment per term.
 // All postings of one record for one term stay in one segment.
 //
-// A segment blob is the number of its postings and then, per posting, the MFN,
-// tag, occurrence and position, each as the difference from the posting before
-// while the fields before it are equal (else the value itself), zigzag-coded in
-// 7-bit groups: most postings take four or five bytes.
+// A segment blob is the number of its postings and then, per posting, the MFN and
+// the tag as differences from the posting before, the occurrence and the position
+// as differences while the fields before them are equal (else the values
+// themselves), zigzag-coded in 7-bit groups: most postings take four bytes.
 
 #include <cstdint>
 #include <string>
