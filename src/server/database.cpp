@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <future>
-#include <numeric>
 #include <iostream>
+#include <numeric>
 
 #include "records/numbers.h"
 #include "records/record.h"

@@ -4,10 +4,10 @@
 // reads run in parallel on a pool of further connections (WAL lets readers go on
 // beside a writer, each seeing the last committed state).
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>

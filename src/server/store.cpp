@@ -162,7 +162,14 @@ bool Store::Upgrade(std::string& error) {
   };
   if (version() == kStoreVersion) return true;
   bool ok = db_.Exec("BEGIN IMMEDIATE", &error);
-  if (ok && version() == 0) {
+  const int64_t found = ok ? version() : -1;
+  if (ok && (found < 0 || found > kStoreVersion)) {
+    error = found < 0 ? db_.LastError()
+                      : "the store was written by a newer talumd (version " +
+                            std::to_string(found) + ")";
+    ok = false;
+  }
+  if (ok && found == 0) {
     std::vector<Posting> postings;
     std::string encoded;
     ok = RewriteBlobs(db_, kSegmentBlobs, [&](std::string_view blob) {
