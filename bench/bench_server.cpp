@@ -145,12 +145,8 @@ void BM_IndexBuild100k(benchmark::State& state) {
     const auto database = service.Databases().Get("BENCH");
     state.ResumeTiming();
     RequestFormatter request(formatter);
-    constexpr size_t kChunk = 20000;
-    for (size_t first = 0; first < records.size(); first += kChunk) {
-      std::vector<AnswerList> chunk(std::make_move_iterator(records.begin() + first),
-                                    std::make_move_iterator(records.begin() + std::min(records.size(), first + kChunk)));
-      if (database->Append(chunk, &request) != 0) state.SkipWithError("append failed");
-    }
+    constexpr size_t kChunk = 20000;  // as talumd import commits
+    if (database->Append(records, &request, kChunk) != 0) state.SkipWithError("append failed");
     state.PauseTiming();
     std::vector<IndexEntry> entries;
     for (size_t i = 0; i < made.records.size(); i += 100) {

@@ -97,53 +97,83 @@ int Database::WriteForClient(AnswerList& rec, const std::string& client,
   return code;
 }
 
-int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter) {
+int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter,
+                     size_t per_transaction, size_t* committed) {
   // Records per part: small enough for the two threads to overlap, large enough
   // to keep the posting segments of a term few.
   constexpr size_t kPart = 5000;
+  struct Part {
+    size_t first, end;        // its records
+    size_t tx_first, tx_end;  // the records of its transaction
+  };
+  std::vector<Part> parts;
+  per_transaction = std::max<size_t>(per_transaction, 1);
+  for (size_t tx = 0; tx < records.size();) {
+    const size_t tx_end = records.size() - tx <= per_transaction ? records.size()
+                                                                 : tx + per_transaction;
+    for (size_t first = tx; first < tx_end; first += kPart) {
+      parts.push_back({first, std::min(tx_end, first + kPart), tx, tx_end});
+    }
+    tx = tx_end;
+  }
+  if (committed) *committed = 0;
+  if (parts.empty()) return 0;
+
   std::vector<int32_t> mfns(records.size());
-  const auto make_terms = [&](size_t first, TermBatch& terms) -> bool {
+  const auto make_terms = [&](const Part& part, TermBatch& terms) -> bool {
     terms.Clear();
-    const size_t end = std::min(records.size(), first + kPart);
-    for (size_t i = first; i < end; ++i) {
+    for (size_t i = part.first; i < part.end; ++i) {
       terms.NextRecord();
       if (formatter && !table_.Empty()) table_.Entries(name_, records[i], *formatter, terms);
     }
-    return terms.Prepare(std::span(mfns).subspan(first, end - first));
+    return terms.Prepare(std::span(mfns).subspan(part.first, part.end - part.first));
   };
   // The formats read other records through reading connections only, so they run
-  // on a second thread, one part ahead, while this one holds the store: first
-  // beside the writing of the records, then beside the postings of the part before.
+  // on a second thread, one part ahead, while this one holds the store: beside the
+  // writing of a transaction's records, the postings of the part before, a commit.
   TermBatch batches[2];
   std::future<bool> next;
-  const auto make_next = [&](size_t first, size_t part) {
-    if (first < records.size()) {
-      next = std::async(std::launch::async, make_terms, first, std::ref(batches[part % 2]));
+  const auto make_next = [&](size_t index) {
+    if (index < parts.size()) {
+      next = std::async(std::launch::async, make_terms, std::cref(parts[index]),
+                        std::ref(batches[index % 2]));
     }
   };
   std::lock_guard guard(mutex_);
   if (const int code = store_->Begin(); code != 0) return code;
   // The records get the MFNs from the next one on, in order (a deleted record gets
-  // no terms from the indexing table). The lists are only read until the end.
-  const int32_t first_mfn = store_->NextMfn();
-  std::iota(mfns.begin(), mfns.end(), first_mfn);
-  make_next(0, 0);
+  // no terms from the indexing table). Each list is only read until its
+  // transaction is committed.
+  std::iota(mfns.begin(), mfns.end(), store_->NextMfn());
+  make_next(0);
+  int code = 0;
   std::vector<int32_t> written;
-  int code = store_->AddRecords(records, written);
-  for (size_t first = 0, part = 0; first < records.size(); first += kPart, ++part) {
+  for (size_t index = 0; index < parts.size(); ++index) {
+    const Part& part = parts[index];
+    if (code == 0 && part.first == part.tx_first) {
+      if (index > 0) code = store_->Begin();
+      // Another process may have added records since the last commit.
+      if (code == 0 && store_->NextMfn() != mfns[part.tx_first]) code = kCodeStorageFailure;
+      if (code == 0) {
+        code = store_->AddRecords(
+            std::span(records).subspan(part.tx_first, part.tx_end - part.tx_first), written);
+      }
+    }
     const bool prepared = next.get();
     if (code == 0 && !prepared) code = kCodeStorageFailure;
     if (code != 0) break;
-    make_next(first + kPart, part + 1);
-    code = store_->IndexNewRecords(batches[part % 2]);
+    make_next(index + 1);
+    code = store_->IndexNewRecords(batches[index % 2]);
+    if (code == 0 && part.end == part.tx_end) {
+      code = store_->Commit();
+      if (code != 0) continue;
+      MarkAdded(std::span(records).subspan(part.tx_first, part.tx_end - part.tx_first),
+                mfns[part.tx_first]);
+      if (committed) *committed = part.tx_end;
+    }
   }
   if (next.valid()) next.get();
-  if (code != 0) {
-    store_->Rollback();
-    return code;
-  }
-  code = store_->Commit();
-  if (code == 0) MarkAdded(records, first_mfn);
+  if (code != 0) store_->Rollback();
   return code;
 }
 

@@ -5,6 +5,7 @@
 // beside a writer, each seeing the last committed state).
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -55,11 +56,14 @@ class Database {
   // Returns 0, -605 (missing, or locked by another client), -608 (version
   // conflict; rec then holds the stored record) or -6.
   int WriteForClient(AnswerList& rec, const std::string& client, RecordFormatter* formatter);
-  // Adds records (each gets the next MFN) with their dictionary entries in one
-  // transaction. Returns 0 or a negative code; nothing is added on failure. The
-  // formats of the indexing table run on a second thread, one part of the records
-  // ahead of the storing.
-  int Append(std::vector<AnswerList>& records, RecordFormatter* formatter);
+  // Adds records (each gets the next MFN) with their dictionary entries, in
+  // transactions of per_transaction records (all in one by default). Returns 0 or a
+  // negative code; on failure the transaction under way adds nothing, and
+  // *committed tells how many records the ones before added. The formats of the
+  // indexing table run on a second thread, one part of the records ahead of the
+  // storing.
+  int Append(std::vector<AnswerList>& records, RecordFormatter* formatter,
+             size_t per_transaction = SIZE_MAX, size_t* committed = nullptr);
   // Frees every lock the client holds.
   void Unlock(const std::string& client);
   // The dictionary entries of a record by the indexing table (none without a

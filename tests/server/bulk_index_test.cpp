@@ -200,8 +200,9 @@ class BulkIndexTest : public ::testing::Test {
   std::unique_ptr<DatabaseSet> databases_;
 };
 
-// Enough records for several parts: the import builds the dictionary the record
-// by record writes build, and a later import, rewrite and reindex keep it exact.
+// Enough records for two parts in one transaction, then several transactions: the
+// import builds the dictionary the record by record writes build, and a rewrite
+// and a reindex after it keep it exact.
 TEST_F(BulkIndexTest, ImportGivesTheDictionaryOfSingleWrites) {
   constexpr int kFirst = 5300, kSecond = 700;
   const auto bulk = databases_->Get("BULK");
@@ -213,8 +214,11 @@ TEST_F(BulkIndexTest, ImportGivesTheDictionaryOfSingleWrites) {
   EXPECT_EQ(records[0][1].tag, 1);
   EXPECT_EQ(records.back()[1].tag, kFirst);
   EXPECT_EQ(records.back()[2].text, "1");
+  // In several transactions: each commits its records.
   records = Records(kFirst + 1, kSecond);
-  ASSERT_EQ(bulk->Append(records, &formatter_), 0);
+  size_t committed = 0;
+  ASSERT_EQ(bulk->Append(records, &formatter_, 300, &committed), 0);
+  EXPECT_EQ(committed, static_cast<size_t>(kSecond));
   EXPECT_EQ(records.back()[1].tag, kFirst + kSecond);
 
   single->WithStore([](Store& store) { return store.Begin(); });
