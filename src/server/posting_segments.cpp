@@ -15,56 +15,125 @@ std::vector<Posting> Decode(std::string_view blob) {
   return postings;
 }
 
+// The fields of a posting as differences from the posting before, modulo 2^32 and
+// zigzag-coded (0, -1, 1, -2 ... as 0, 1, 2, 3 ...).
+constexpr int kFields = 4;
+
+inline uint32_t Zigzag(uint32_t difference) {
+  return (difference << 1) ^ (0 - (difference >> 31));
+}
+
+inline uint32_t Unzigzag(uint32_t coded) { return (coded >> 1) ^ (0 - (coded & 1)); }
+
+inline void Differences(const Posting& p, const Posting& before, uint32_t (&out)[kFields]) {
+  out[0] = Zigzag(static_cast<uint32_t>(p.mfn) - static_cast<uint32_t>(before.mfn));
+  out[1] = Zigzag(static_cast<uint32_t>(p.tag) - static_cast<uint32_t>(before.tag));
+  out[2] = Zigzag(static_cast<uint32_t>(p.occ) - static_cast<uint32_t>(before.occ));
+  out[3] = Zigzag(static_cast<uint32_t>(p.pos) - static_cast<uint32_t>(before.pos));
+}
+
+inline int BytesFor(uint32_t value) {
+  return value < 0x100 ? 1 : value < 0x10000 ? 2 : value < 0x1000000 ? 3 : 4;
+}
+
+inline uint32_t Read(const unsigned char* at, int width) {
+  switch (width) {
+    case 1: return at[0];
+    case 2: return at[0] | uint32_t{at[1]} << 8;
+    case 3: return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16;
+    default: return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+  }
+}
+
+// The header of a blob: the count, the widths, and the first posting; false when
+// cut short.
+struct Header {
+  size_t count = 0;  // postings held whole in the blob
+  int widths[kFields] = {};
+  size_t stride = 0;
+  Posting first;
+  const unsigned char* rest = nullptr;  // the postings after the first
+};
+
+bool ReadHeader(std::string_view blob, Header& header) {
+  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
+  const auto* const end = at + blob.size();
+  uint64_t count = 0;
+  if (!GetVarint(at, end, count) || count == 0 || at == end) return false;
+  const unsigned char widths = *at++;
+  for (int f = 0; f < kFields; ++f) {
+    header.widths[f] = ((widths >> (2 * f)) & 3) + 1;
+    header.stride += header.widths[f];
+  }
+  uint64_t fields[kFields];
+  for (uint64_t& field : fields) {
+    if (!GetVarint(at, end, field)) return false;
+  }
+  header.first = {static_cast<int32_t>(Unzigzag(static_cast<uint32_t>(fields[0]))),
+                  static_cast<int32_t>(Unzigzag(static_cast<uint32_t>(fields[1]))),
+                  static_cast<int32_t>(Unzigzag(static_cast<uint32_t>(fields[2]))),
+                  static_cast<int32_t>(Unzigzag(static_cast<uint32_t>(fields[3])))};
+  header.rest = at;
+  header.count = 1 + static_cast<size_t>(std::min<uint64_t>(
+                         count - 1, static_cast<size_t>(end - at) / header.stride));
+  return true;
+}
+
 }  // namespace
 
 void EncodeSegment(const Posting* postings, size_t count, std::string& out) {
   PutVarint(count, out);
-  Posting before;
-  for (size_t i = 0; i < count; ++i) {
-    const Posting& p = postings[i];
-    const bool same_mfn = i > 0 && p.mfn == before.mfn;
-    const bool same_tag = same_mfn && p.tag == before.tag;
-    const bool same_occ = same_tag && p.occ == before.occ;
-    PutSignedVarint(int64_t{p.mfn} - before.mfn, out);
-    PutSignedVarint(int64_t{p.tag} - before.tag, out);
-    PutSignedVarint(same_tag ? int64_t{p.occ} - before.occ : p.occ, out);
-    PutSignedVarint(same_occ ? int64_t{p.pos} - before.pos : p.pos, out);
-    before = p;
+  if (count == 0) return;
+  int widths[kFields] = {1, 1, 1, 1};
+  uint32_t fields[kFields];
+  for (size_t i = 1; i < count; ++i) {
+    Differences(postings[i], postings[i - 1], fields);
+    for (int f = 0; f < kFields; ++f) widths[f] = std::max(widths[f], BytesFor(fields[f]));
+  }
+  unsigned char width_byte = 0;
+  for (int f = 0; f < kFields; ++f) {
+    width_byte |= static_cast<unsigned char>((widths[f] - 1) << (2 * f));
+  }
+  out.push_back(static_cast<char>(width_byte));
+  Differences(postings[0], Posting(), fields);
+  for (const uint32_t field : fields) PutVarint(field, out);
+  for (size_t i = 1; i < count; ++i) {
+    Differences(postings[i], postings[i - 1], fields);
+    for (int f = 0; f < kFields; ++f) {
+      for (int b = 0; b < widths[f]; ++b) out.push_back(static_cast<char>(fields[f] >> (8 * b)));
+    }
   }
 }
 
 size_t SegmentSize(std::string_view blob) {
-  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
-  uint64_t count = 0;
-  GetVarint(at, at + blob.size(), count);
-  // Every posting takes at least four bytes.
-  return static_cast<size_t>(std::min<uint64_t>(count, blob.size() / 4));
+  Header header;
+  return ReadHeader(blob, header) ? header.count : 0;
 }
 
 void AppendSegment(std::string_view blob, std::vector<Posting>& out) {
-  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
-  const auto* const end = at + blob.size();
-  const size_t count = SegmentSize(blob);
-  uint64_t ignored;
-  GetVarint(at, end, ignored);
-  out.reserve(out.size() + count);
-  Posting before;
-  for (size_t i = 0; i < count; ++i) {
-    int64_t mfn, tag, occ, pos;
-    if (!GetSignedVarint(at, end, mfn) || !GetSignedVarint(at, end, tag) ||
-        !GetSignedVarint(at, end, occ) || !GetSignedVarint(at, end, pos)) {
-      return;
-    }
-    Posting p;
-    p.mfn = static_cast<int32_t>(before.mfn + mfn);
-    const bool same_mfn = i > 0 && mfn == 0;
-    const bool same_tag = same_mfn && tag == 0;
-    const bool same_occ = same_tag && occ == 0;
-    p.tag = static_cast<int32_t>(before.tag + tag);
-    p.occ = static_cast<int32_t>(same_tag ? before.occ + occ : occ);
-    p.pos = static_cast<int32_t>(same_occ ? before.pos + pos : pos);
-    out.push_back(p);
-    before = p;
+  Header header;
+  if (!ReadHeader(blob, header)) return;
+  const unsigned char* at = header.rest;
+  const size_t first = out.size();
+  out.resize(first + header.count);
+  Posting* p = out.data() + first;
+  *p = header.first;
+  const auto [w_mfn, w_tag, w_occ, w_pos] = header.widths;
+  auto mfn = static_cast<uint32_t>(p->mfn), tag = static_cast<uint32_t>(p->tag),
+       occ = static_cast<uint32_t>(p->occ), pos = static_cast<uint32_t>(p->pos);
+  for (size_t i = 1; i < header.count; ++i) {
+    // The widths are the same for the whole segment, so the branches in Read go
+    // the same way every time.
+    mfn += Unzigzag(Read(at, w_mfn));
+    at += w_mfn;
+    tag += Unzigzag(Read(at, w_tag));
+    at += w_tag;
+    occ += Unzigzag(Read(at, w_occ));
+    at += w_occ;
+    pos += Unzigzag(Read(at, w_pos));
+    at += w_pos;
+    *++p = {static_cast<int32_t>(mfn), static_cast<int32_t>(tag), static_cast<int32_t>(occ),
+            static_cast<int32_t>(pos)};
   }
 }
 

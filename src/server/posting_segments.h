@@ -4,10 +4,11 @@
 // whatever their number, and a record's write rewrites one small segment per term.
 // All postings of one record for one term stay in one segment.
 //
-// A segment blob is the number of its postings and then, per posting, the MFN and
-// the tag as differences from the posting before, the occurrence and the position
-// as differences while the fields before them are equal (else the values
-// themselves), zigzag-coded in 7-bit groups: most postings take four bytes.
+// A segment blob is the number of its postings (in 7-bit groups), a byte giving the
+// width of each field (1 to 4 bytes), and then per posting its MFN, tag, occurrence
+// and position as differences from the posting before, zigzag-coded (0, -1, 1, -2
+// ... as 0, 1, 2, 3 ...), each in its width: most postings take five bytes, and a
+// segment is read without a test per byte.
 
 #include <cstdint>
 #include <string>
@@ -59,7 +60,7 @@ size_t SegmentEnd(const Posting* postings, size_t count, size_t start);
 void EncodeSegment(const Posting* postings, size_t count, std::string& out);
 // The number of postings a segment blob holds.
 size_t SegmentSize(std::string_view blob);
-// Appends the postings held in a segment blob; a blob cut short gives the
+// Appends the postings held in a segment blob; a blob cut short gives the whole
 // postings before the cut.
 void AppendSegment(std::string_view blob, std::vector<Posting>& out);
 

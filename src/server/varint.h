@@ -22,6 +22,10 @@ inline void PutSignedVarint(int64_t value, std::string& out) {
 
 // Reads one number at `at` and moves past it; false when the bytes end inside it.
 inline bool GetVarint(const unsigned char*& at, const unsigned char* end, uint64_t& value) {
+  if (at < end && *at < 0x80) {  // most numbers: one byte
+    value = *at++;
+    return true;
+  }
   value = 0;
   for (int shift = 0; at < end && shift < 64; shift += 7) {
     const unsigned char byte = *at++;

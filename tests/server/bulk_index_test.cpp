@@ -43,11 +43,11 @@ TEST(PostingSegmentTest, EncodingKeepsEveryPosting) {
     decoded.erase(decoded.begin());
     EXPECT_EQ(decoded, postings);
   }
-  // After the first posting, small differences take one byte each.
+  // The count, the widths, the first posting, then one byte a field.
   const std::vector<Posting> run = {{100, 200, 1, 1}, {100, 200, 1, 2}, {101, 200, 1, 1}};
   std::string blob;
   EncodeSegment(run.data(), run.size(), blob);
-  EXPECT_EQ(blob.size(), 1u + 6 + 4 + 4);
+  EXPECT_EQ(blob.size(), 1u + 1 + 6 + 4 + 4);
 }
 
 TEST(PostingSegmentTest, DamagedBlobsGiveWhatTheyHold) {
