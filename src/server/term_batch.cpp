@@ -45,6 +45,16 @@ void TermBatch::Clear() {
   std::fill(slots_.begin(), slots_.end(), 0);
   record_starts_.clear();
   postings_.clear();
+  ClearPrepared();
+}
+
+void TermBatch::ClearPrepared() {
+  prepared_.terms.clear();
+  prepared_.segments.clear();
+  prepared_.blobs.clear();
+  prepared_.mfns.clear();
+  prepared_.record_starts.clear();
+  prepared_.record_terms.clear();
 }
 
 uint32_t TermBatch::Intern(std::string_view term) {
@@ -94,13 +104,7 @@ void TermBatch::Group() {
 }
 
 bool TermBatch::Prepare(std::span<const int32_t> mfns) {
-  Prepared& out = prepared_;
-  out.terms.clear();
-  out.segments.clear();
-  out.blobs.clear();
-  out.mfns.assign(mfns.begin(), mfns.end());
-  out.record_starts.clear();
-  out.record_terms.clear();
+  ClearPrepared();
   if (RecordCount() > mfns.size()) return false;
   bool any_skipped = false;
   int32_t last_mfn = 0;
@@ -113,6 +117,8 @@ bool TermBatch::Prepare(std::span<const int32_t> mfns) {
     last_mfn = mfn;
   }
 
+  Prepared& out = prepared_;
+  out.mfns.assign(mfns.begin(), mfns.end());
   Group();
   std::vector<uint32_t> order(TermCount());
   std::iota(order.begin(), order.end(), 0u);

@@ -36,7 +36,8 @@ class TermBatch final : public TermSink {
     return std::string_view(text_).substr(term_starts_[number], term_lengths_[number]);
   }
 
-  // Readies the batch for storing (on any thread): record i gets the MFN mfns[i]
+  // Readies the batch for storing, after its last term (on any thread, as the batch
+  // is not shared): record i gets the MFN mfns[i]
   // (0: it keeps no postings); the postings of each term are ordered, counted and
   // encoded as segments, and the distinct terms of each record listed. False when
   // the MFNs do not ascend or are fewer than the records.
@@ -82,6 +83,7 @@ class TermBatch final : public TermSink {
   // Groups the postings by term number (counting sort: each term's postings stay in
   // record order), the record's number in place of the MFN.
   void Group();
+  void ClearPrepared();
 
   std::string text_;                    // every distinct term, back to back
   std::vector<uint32_t> term_starts_;   // by term number
