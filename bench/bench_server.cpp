@@ -7,12 +7,14 @@
 // through the format engine on every record, in chunks of 20,000 records, each
 // committed with its terms. BM_IndexStore100k stores the same records with terms
 // made from the field texts directly (keywords of titles, subjects and notes, whole
-// titles and authors): the part of the build that is storage alone.
+// titles and authors) and gathered beforehand: the part of the build that is
+// storage alone.
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,6 +115,14 @@ const BenchRecords& Records() {
   return *made;
 }
 
+// CPU time (user + system) of every thread of the process so far, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 fs::path BenchFolder() {
   const fs::path root = fs::temp_directory_path() / "talum_bench_server";
   return root;
@@ -134,6 +144,7 @@ void BM_IndexBuild100k(benchmark::State& state) {
   const BenchRecords& made = Records();
   const fs::path root = BenchFolder();
   size_t terms = 0;
+  double process_cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     NewBenchFolder(root);
@@ -143,11 +154,13 @@ void BM_IndexBuild100k(benchmark::State& state) {
     Service service(folder, &formatter);
     formatter.SetRecordSource(&service.Databases());
     const auto database = service.Databases().Get("BENCH");
+    const double cpu_before = ProcessCpuSeconds();
     state.ResumeTiming();
     RequestFormatter request(formatter);
     constexpr size_t kChunk = 20000;  // as talumd import commits
     if (database->Append(records, &request, kChunk) != 0) state.SkipWithError("append failed");
     state.PauseTiming();
+    process_cpu += ProcessCpuSeconds() - cpu_before;
     std::vector<IndexEntry> entries;
     for (size_t i = 0; i < made.records.size(); i += 100) {
       database->IndexEntries(made.records[i], &request, entries);
@@ -157,6 +170,8 @@ void BM_IndexBuild100k(benchmark::State& state) {
   }
   state.counters["record_bytes"] = static_cast<double>(made.bytes) / kRecords;
   state.counters["terms_per_record"] = static_cast<double>(terms) / (kRecords / 100);
+  // The terms are made on a second thread: this counts both.
+  state.counters["process_cpu_s"] = process_cpu;
 }
 BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
