@@ -128,7 +128,9 @@ bool TermBatch::Prepare(std::span<const int32_t> mfns) {
     Posting* const first = grouped_.data() + group_starts_[term];
     Posting* last = grouped_.data() + group_starts_[term + 1];
     for (Posting* p = first; p != last; ++p) p->mfn = mfns[p->mfn];
-    if (any_skipped) last = std::remove_if(first, last, [](const Posting& p) { return p.mfn == 0; });
+    if (any_skipped) {
+      last = std::remove_if(first, last, [](const Posting& p) { return p.mfn == 0; });
+    }
     if (first == last) continue;
     // Records come in MFN order; the postings of one record may need ordering.
     int64_t records = 0;
