@@ -7,12 +7,14 @@
 // through the format engine on every record, in chunks of 20,000 records, each
 // committed with its terms. BM_IndexStore100k stores the same records with terms
 // made from the field texts directly (keywords of titles, subjects and notes, whole
-// titles and authors): the part of the build that is storage alone.
+// titles and authors) and gathered beforehand: the part of the build that is
+// storage alone.
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,10 +70,9 @@ void WriteZebraRecord(std::ostream& out, const std::string& title, const std::st
       << "</note>\n</talum>\n";
 }
 
-void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& entries,
-                std::ostream* zebra) {
+void MakeRecord(std::mt19937& random, AnswerList& rec, TermBatch& terms, std::ostream* zebra) {
   RecNew(rec);
-  entries.clear();
+  terms.NextRecord();
   const std::string title = Words(random, 5);
   const std::string author = "Автор" + std::to_string(random() % 5000) + ", И. И.";
   const std::string subjects = Words(random, 12);
@@ -81,18 +82,18 @@ void MakeRecord(std::mt19937& random, AnswerList& rec, std::vector<IndexEntry>& 
   RecInsertField(rec, 210, 0, "^CИздательство^D" + std::to_string(1950 + random() % 70));
   RecInsertField(rec, 606, 0, "^A" + subjects);
   RecInsertField(rec, 330, 0, "^A" + notes);
-  AddTerms("T=" + title, 0, 200, 1, entries);
-  AddTerms("A=" + author, 0, 700, 1, entries);
-  AddTerms("K=" + title, 4, 200, 1, entries);
-  AddTerms("K=" + subjects, 4, 606, 1, entries);
-  AddTerms("K=" + notes, 4, 330, 1, entries);
+  AddTerms("T=" + title, 0, 200, 1, terms);
+  AddTerms("A=" + author, 0, 700, 1, terms);
+  AddTerms("K=" + title, 4, 200, 1, terms);
+  AddTerms("K=" + subjects, 4, 606, 1, terms);
+  AddTerms("K=" + notes, 4, 330, 1, terms);
   if (zebra) WriteZebraRecord(*zebra, title, author, subjects, notes);
 }
 
 // The generated records, and the terms made from their field texts.
 struct BenchRecords {
   std::vector<AnswerList> records;
-  std::vector<std::vector<IndexEntry>> entries;
+  TermBatch terms;
   size_t bytes = 0;
 };
 
@@ -101,18 +102,25 @@ const BenchRecords& Records() {
     auto* out = new BenchRecords;
     std::mt19937 random(42);
     out->records.resize(kRecords);
-    out->entries.resize(kRecords);
     // bench/zebra_compare.sh asks for the records in Zebra's input form too.
     const char* zebra_file = std::getenv("TALUM_BENCH_ZEBRA_RECORDS");
     std::ofstream zebra_out;
     if (zebra_file) zebra_out.open(zebra_file);
     for (int i = 0; i < kRecords; ++i) {
-      MakeRecord(random, out->records[i], out->entries[i], zebra_file ? &zebra_out : nullptr);
+      MakeRecord(random, out->records[i], out->terms, zebra_file ? &zebra_out : nullptr);
       out->bytes += PackFields(out->records[i]).size();
     }
     return out;
   }();
   return *made;
+}
+
+// CPU time (user + system) of every thread of the process so far, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 fs::path BenchFolder() {
@@ -136,6 +144,7 @@ void BM_IndexBuild100k(benchmark::State& state) {
   const BenchRecords& made = Records();
   const fs::path root = BenchFolder();
   size_t terms = 0;
+  double process_cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     NewBenchFolder(root);
@@ -145,15 +154,13 @@ void BM_IndexBuild100k(benchmark::State& state) {
     Service service(folder, &formatter);
     formatter.SetRecordSource(&service.Databases());
     const auto database = service.Databases().Get("BENCH");
+    const double cpu_before = ProcessCpuSeconds();
     state.ResumeTiming();
     RequestFormatter request(formatter);
-    constexpr size_t kChunk = 20000;
-    for (size_t first = 0; first < records.size(); first += kChunk) {
-      std::vector<AnswerList> chunk(std::make_move_iterator(records.begin() + first),
-                                    std::make_move_iterator(records.begin() + std::min(records.size(), first + kChunk)));
-      if (database->Append(chunk, &request) != 0) state.SkipWithError("append failed");
-    }
+    constexpr size_t kChunk = 20000;  // as talumd import commits
+    if (database->Append(records, &request, kChunk) != 0) state.SkipWithError("append failed");
     state.PauseTiming();
+    process_cpu += ProcessCpuSeconds() - cpu_before;
     std::vector<IndexEntry> entries;
     for (size_t i = 0; i < made.records.size(); i += 100) {
       database->IndexEntries(made.records[i], &request, entries);
@@ -163,6 +170,8 @@ void BM_IndexBuild100k(benchmark::State& state) {
   }
   state.counters["record_bytes"] = static_cast<double>(made.bytes) / kRecords;
   state.counters["terms_per_record"] = static_cast<double>(terms) / (kRecords / 100);
+  // The terms are made on a second thread: this counts both.
+  state.counters["process_cpu_s"] = process_cpu;
 }
 BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -171,17 +180,17 @@ BENCHMARK(BM_IndexBuild100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTi
 void BM_IndexStore100k(benchmark::State& state) {
   const BenchRecords& made = Records();
   const fs::path root = BenchFolder() / "store_only";
-  size_t terms = 0;
-  for (const auto& list : made.entries) terms += list.size();
+  const size_t terms = made.terms.PostingCount();
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(root);
     fs::create_directories(root);
     std::vector<AnswerList> records = made.records;
+    TermBatch batch = made.terms;
     std::string error;
     auto store = Store::Open(root / "BENCH.sqlite", error);
     state.ResumeTiming();
-    if (store->AppendNew(records, made.entries) != 0) state.SkipWithError("append failed");
+    if (store->AppendNew(records, batch) != 0) state.SkipWithError("append failed");
   }
   fs::remove_all(root);
   state.counters["terms_per_record"] = static_cast<double>(terms) / kRecords;

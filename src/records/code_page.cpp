@@ -250,26 +250,30 @@ namespace {
 bool AppendUpperAsciiCyrillic(std::string_view utf8, std::string& out) {
   const size_t start = out.size();
   out.append(utf8);
-  for (size_t i = start; i < out.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(out[i]);
+  // Through plain pointers: a store through std::string's operator[] would make the
+  // compiler read its size and data again after every byte.
+  unsigned char* p = reinterpret_cast<unsigned char*>(out.data()) + start;
+  unsigned char* const end = p + utf8.size();
+  for (; p < end; ++p) {
+    const unsigned char c = *p;
     if (c < 0x80) {
-      if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
+      if (c >= 'a' && c <= 'z') *p = static_cast<unsigned char>(c - 32);
       continue;
     }
-    const unsigned char next = i + 1 < out.size() ? static_cast<unsigned char>(out[i + 1]) : 0;
+    const unsigned char next = p + 1 < end ? p[1] : 0;
     if (c == 0xD0 && next >= 0x80 && next <= 0xBF) {
-      if (next >= 0xB0) out[i + 1] = static_cast<char>(next - 0x20);  // а-п
-    } else if (c == 0xD1 && next >= 0x80 && next <= 0x8F) {           // р-я
-      out[i] = '\xD0';
-      out[i + 1] = static_cast<char>(next + 0x20);
-    } else if (c == 0xD1 && next >= 0x90 && next <= 0x9F) {           // ѐ-џ
-      out[i] = '\xD0';
-      out[i + 1] = static_cast<char>(next - 0x10);
+      if (next >= 0xB0) p[1] = static_cast<unsigned char>(next - 0x20);  // а-п
+    } else if (c == 0xD1 && next >= 0x80 && next <= 0x8F) {              // р-я
+      p[0] = 0xD0;
+      p[1] = static_cast<unsigned char>(next + 0x20);
+    } else if (c == 0xD1 && next >= 0x90 && next <= 0x9F) {              // ѐ-џ
+      p[0] = 0xD0;
+      p[1] = static_cast<unsigned char>(next - 0x10);
     } else {
       out.resize(start);
       return false;
     }
-    ++i;
+    ++p;
   }
   return true;
 }

@@ -1,7 +1,9 @@
 #include "server/database.h"
 
 #include <algorithm>
+#include <future>
 #include <iostream>
+#include <numeric>
 
 #include "records/numbers.h"
 #include "records/record.h"
@@ -24,13 +26,15 @@ Database::Database(std::string name, std::filesystem::path path, std::unique_ptr
 
 std::unique_ptr<Store> Database::AcquireReader() {
   {
-    std::lock_guard guard(readers_mutex_);
+    std::unique_lock guard(readers_mutex_);
+    reader_released_.wait(guard, [this] {
+      return !idle_readers_.empty() || readers_opened_ < kMaxReaders;
+    });
     if (!idle_readers_.empty()) {
       auto reader = std::move(idle_readers_.back());
       idle_readers_.pop_back();
       return reader;
     }
-    if (readers_opened_ >= kMaxReaders) return nullptr;
     ++readers_opened_;
   }
   std::string error;
@@ -38,13 +42,18 @@ std::unique_ptr<Store> Database::AcquireReader() {
   if (!reader) {
     std::lock_guard guard(readers_mutex_);
     --readers_opened_;
+    // Others may wait for a connection that will not come: let them try too.
+    reader_released_.notify_all();
   }
   return reader;
 }
 
 void Database::ReleaseReader(std::unique_ptr<Store> reader) {
-  std::lock_guard guard(readers_mutex_);
-  idle_readers_.push_back(std::move(reader));
+  {
+    std::lock_guard guard(readers_mutex_);
+    idle_readers_.push_back(std::move(reader));
+  }
+  reader_released_.notify_one();
 }
 
 int Database::ReadForClient(int32_t mfn, bool lock, const std::string& client, AnswerList& rec) {
@@ -88,11 +97,84 @@ int Database::WriteForClient(AnswerList& rec, const std::string& client,
   return code;
 }
 
-int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter) {
-  std::vector<std::vector<IndexEntry>> entries(records.size());
-  for (size_t i = 0; i < records.size(); ++i) IndexEntries(records[i], formatter, entries[i]);
+int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatter,
+                     size_t per_transaction, size_t* committed) {
+  // Records per part: small enough for the two threads to overlap, large enough
+  // to keep the posting segments of a term few.
+  constexpr size_t kPart = 5000;
+  struct Part {
+    size_t first, end;        // its records
+    size_t tx_first, tx_end;  // the records of its transaction
+  };
+  std::vector<Part> parts;
+  per_transaction = std::max<size_t>(per_transaction, 1);
+  for (size_t tx = 0; tx < records.size();) {
+    const size_t tx_end = records.size() - tx <= per_transaction ? records.size()
+                                                                 : tx + per_transaction;
+    for (size_t first = tx; first < tx_end; first += kPart) {
+      parts.push_back({first, std::min(tx_end, first + kPart), tx, tx_end});
+    }
+    tx = tx_end;
+  }
+  if (committed) *committed = 0;
+  if (parts.empty()) return 0;
+
+  std::vector<int32_t> mfns(records.size());
+  const auto make_terms = [&](const Part& part, TermBatch& terms) -> bool {
+    terms.Clear();
+    for (size_t i = part.first; i < part.end; ++i) {
+      terms.NextRecord();
+      if (formatter && !table_.Empty()) table_.Entries(name_, records[i], *formatter, terms);
+    }
+    return terms.Prepare(std::span(mfns).subspan(part.first, part.end - part.first));
+  };
+  // The formats read other records through reading connections only, so they run
+  // on a second thread, one part ahead, while this one holds the store: beside the
+  // writing of a transaction's records, the postings of the part before, a commit.
+  TermBatch batches[2];
+  std::future<bool> next;
+  const auto make_next = [&](size_t index) {
+    if (index < parts.size()) {
+      next = std::async(std::launch::async, make_terms, std::cref(parts[index]),
+                        std::ref(batches[index % 2]));
+    }
+  };
   std::lock_guard guard(mutex_);
-  return store_->AppendNew(records, entries);
+  if (const int code = store_->Begin(); code != 0) return code;
+  // The records get the MFNs from the next one on, in order (a deleted record gets
+  // no terms from the indexing table). Each list is only read until its
+  // transaction is committed.
+  std::iota(mfns.begin(), mfns.end(), store_->NextMfn());
+  make_next(0);
+  int code = 0;
+  std::vector<int32_t> written;
+  for (size_t index = 0; index < parts.size(); ++index) {
+    const Part& part = parts[index];
+    if (code == 0 && part.first == part.tx_first) {
+      if (index > 0) code = store_->Begin();
+      // Another process may have added records since the last commit.
+      if (code == 0 && store_->NextMfn() != mfns[part.tx_first]) code = kCodeStorageFailure;
+      if (code == 0) {
+        code = store_->AddRecords(
+            std::span(records).subspan(part.tx_first, part.tx_end - part.tx_first), written);
+      }
+    }
+    const bool prepared = next.get();
+    if (code == 0 && !prepared) code = kCodeStorageFailure;
+    if (code != 0) break;
+    make_next(index + 1);
+    code = store_->IndexNewRecords(batches[index % 2]);
+    if (code == 0 && part.end == part.tx_end) {
+      code = store_->Commit();
+      if (code != 0) continue;
+      MarkAdded(std::span(records).subspan(part.tx_first, part.tx_end - part.tx_first),
+                mfns[part.tx_first]);
+      if (committed) *committed = part.tx_end;
+    }
+  }
+  if (next.valid()) next.get();
+  if (code != 0) store_->Rollback();
+  return code;
 }
 
 void Database::Unlock(const std::string& client) {
@@ -108,17 +190,17 @@ int Database::Reindex(RecordFormatter* formatter) {
   const int32_t next = store_->NextMfn();
   AnswerList rec;
   std::vector<int32_t> mfns;
-  std::vector<std::vector<IndexEntry>> entries;
+  TermBatch terms;
   for (int32_t first = 1; code == 0 && first < next; first += kChunk) {
     mfns.clear();
-    entries.clear();
+    terms.Clear();
     for (int32_t mfn = first; mfn < std::min(next, first + kChunk); ++mfn) {
       if (store_->Read(mfn, rec) != 0) continue;
       mfns.push_back(mfn);
-      entries.emplace_back();
-      if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, entries.back());
+      terms.NextRecord();
+      if (formatter && !table_.Empty()) table_.Entries(name_, rec, *formatter, terms);
     }
-    code = store_->IndexNewRecords(mfns, entries);
+    code = terms.Prepare(mfns) ? store_->IndexNewRecords(terms) : kCodeStorageFailure;
   }
   if (code != 0) {
     store_->Rollback();

@@ -4,6 +4,8 @@
 // reads run in parallel on a pool of further connections (WAL lets readers go on
 // beside a writer, each seeing the last committed state).
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,7 +35,9 @@ class Database {
     return fn(*store_);
   }
   // Runs fn(store) on a reading connection; fn must only read. When every reading
-  // connection is busy, fn runs on the main one.
+  // connection is busy, fn waits for one (so a format run while the main
+  // connection is held, as during an import, never needs it); only when no reading
+  // connection can be opened at all does fn run on the main one.
   template <typename Fn>
   auto WithReader(Fn&& fn) {
     std::unique_ptr<Store> reader = AcquireReader();
@@ -52,9 +56,14 @@ class Database {
   // Returns 0, -605 (missing, or locked by another client), -608 (version
   // conflict; rec then holds the stored record) or -6.
   int WriteForClient(AnswerList& rec, const std::string& client, RecordFormatter* formatter);
-  // Adds records (each gets the next MFN) with their dictionary entries in one
-  // transaction. Returns 0 or a negative code; nothing is added on failure.
-  int Append(std::vector<AnswerList>& records, RecordFormatter* formatter);
+  // Adds records (each gets the next MFN) with their dictionary entries, in
+  // transactions of per_transaction records (all in one by default). Returns 0 or a
+  // negative code; on failure the transaction under way adds nothing, and
+  // *committed tells how many records the ones before added. The formats of the
+  // indexing table run on a second thread, one part of the records ahead of the
+  // storing.
+  int Append(std::vector<AnswerList>& records, RecordFormatter* formatter,
+             size_t per_transaction = SIZE_MAX, size_t* committed = nullptr);
   // Frees every lock the client holds.
   void Unlock(const std::string& client);
   // The dictionary entries of a record by the indexing table (none without a
@@ -71,6 +80,7 @@ class Database {
   std::string name_;
   std::filesystem::path path_;
   std::mutex readers_mutex_;
+  std::condition_variable reader_released_;
   std::vector<std::unique_ptr<Store>> idle_readers_;
   size_t readers_opened_ = 0;
   // Recursive: formats run during a reindex read other records through WithStore.

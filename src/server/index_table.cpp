@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "records/code_page.h"
+#include "records/line_cursor.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
@@ -40,6 +41,12 @@ struct LineChar {
 LineChar CharAt(std::string_view line, size_t i) {
   const auto c = static_cast<unsigned char>(line[i]);
   if (c < 0x80) return {1, (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')};
+  if (c >= 0xD0 && c <= 0xD3 && i + 1 < line.size() &&
+      (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80) {
+    // The Cyrillic block U+0400-U+04FF: letters and combining marks, except the
+    // thousands sign U+0482.
+    return {2, !(c == 0xD2 && static_cast<unsigned char>(line[i + 1]) == 0x82)};
+  }
   int32_t next = static_cast<int32_t>(i);
   UChar32 code = 0;
   U8_NEXT(line.data(), next, static_cast<int32_t>(line.size()), code);
@@ -48,11 +55,21 @@ LineChar CharAt(std::string_view line, size_t i) {
   return {static_cast<size_t>(next) - i, word};
 }
 
-void AddTerm(std::string term, int tag, int occurrence, int position,
-             std::vector<IndexEntry>& entries) {
-  if (term.size() > kMaxTermBytes) term.resize(kMaxTermBytes);
-  entries.push_back({std::move(term), tag, occurrence, position});
+void AddTerm(std::string_view term, int tag, int occurrence, int position, TermSink& sink) {
+  sink.AddTerm(term.substr(0, kMaxTermBytes), tag, occurrence, position);
 }
+
+// Collects the terms of one record in a list.
+class EntryList final : public TermSink {
+ public:
+  explicit EntryList(std::vector<IndexEntry>& entries) : entries_(entries) {}
+  void AddTerm(std::string_view term, int32_t tag, int32_t occ, int32_t pos) override {
+    entries_.push_back({std::string(term), tag, occ, pos});
+  }
+
+ private:
+  std::vector<IndexEntry>& entries_;
+};
 
 }  // namespace
 
@@ -76,14 +93,24 @@ void IndexTable::Parse(std::string_view text) {
 
 void AddTerms(std::string_view line, int method, int tag, int occurrence,
               std::vector<IndexEntry>& entries) {
+  EntryList list(entries);
+  AddTerms(line, method, tag, occurrence, list);
+}
+
+void AddTerms(std::string_view line, int method, int tag, int occurrence, TermSink& sink) {
   line = Trim(line);
   if (line.empty()) return;
+  // The term being made, reused from line to line.
+  thread_local std::string term;
+  term.clear();
   if (method != 4) {
-    AddTerm(Utf8UpperCase(line), tag, occurrence, 1, entries);
+    AppendUtf8UpperCase(line, term);
+    AddTerm(term, tag, occurrence, 1, sink);
     return;
   }
   const size_t prefix_length = DictionaryPrefixLength(line);
-  const std::string prefix = Utf8UpperCase(line.substr(0, prefix_length));
+  AppendUtf8UpperCase(line.substr(0, prefix_length), term);
+  const size_t term_prefix = term.size();
   line.remove_prefix(prefix_length);
   int position = 0;
   size_t i = 0;
@@ -92,17 +119,21 @@ void AddTerms(std::string_view line, int method, int tag, int occurrence,
     const size_t start = i;
     for (LineChar at; i < line.size() && (at = CharAt(line, i)).word;) i += at.length;
     if (i == start) continue;
-    std::string term;
-    term.reserve(prefix.size() + (i - start));
-    term += prefix;
+    term.resize(term_prefix);
     AppendUtf8UpperCase(line.substr(start, i - start), term);
-    AddTerm(std::move(term), tag, occurrence, ++position, entries);
+    AddTerm(term, tag, occurrence, ++position, sink);
   }
 }
 
 int IndexTable::Entries(std::string_view database, const AnswerList& rec,
                         RecordFormatter& formatter, std::vector<IndexEntry>& entries) const {
   entries.clear();
+  EntryList list(entries);
+  return Entries(database, rec, formatter, list);
+}
+
+int IndexTable::Entries(std::string_view database, const AnswerList& rec,
+                        RecordFormatter& formatter, TermSink& sink) const {
   if (RecIsDeleted(rec)) return 0;
   int first_error = 0;
   std::string out;
@@ -113,9 +144,9 @@ int IndexTable::Entries(std::string_view database, const AnswerList& rec,
       continue;
     }
     int occurrence = 0;
-    for (const TaggedLine& text : SplitLines(out)) {
-      ++occurrence;
-      AddTerms(text.text, line.method, line.tag, occurrence, entries);
+    LineCursor lines(out);
+    for (std::string_view text; lines.Next(text);) {
+      AddTerms(text, line.method, line.tag, ++occurrence, sink);
     }
   }
   return first_error;

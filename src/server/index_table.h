@@ -9,6 +9,7 @@
 #include "records/answer_list.h"
 #include "server/record_formatter.h"
 #include "server/store.h"
+#include "server/term_batch.h"
 
 namespace talum {
 
@@ -30,6 +31,9 @@ class IndexTable {
   // format fails add nothing; the first failure code is returned (0 otherwise).
   int Entries(std::string_view database, const AnswerList& rec, RecordFormatter& formatter,
               std::vector<IndexEntry>& entries) const;
+  // The same, handed to a sink (entries are not cleared: a batch gathers many).
+  int Entries(std::string_view database, const AnswerList& rec, RecordFormatter& formatter,
+              TermSink& sink) const;
 
  private:
   std::vector<IndexLine> lines_;
@@ -43,5 +47,6 @@ size_t DictionaryPrefixLength(std::string_view text);
 // words, a leading "PREFIX=" repeated before each word). Terms are upper-cased.
 void AddTerms(std::string_view line, int method, int tag, int occurrence,
               std::vector<IndexEntry>& entries);
+void AddTerms(std::string_view line, int method, int tag, int occurrence, TermSink& sink);
 
 }  // namespace talum

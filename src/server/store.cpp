@@ -1,11 +1,13 @@
 #include "server/store.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <unordered_map>
 
 #include "records/numbers.h"
 #include "records/record.h"
+#include "server/varint.h"
 
 namespace talum {
 namespace {
@@ -27,16 +29,78 @@ CREATE TABLE IF NOT EXISTS record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB N
 )sql";
 
 // The distinct term identifiers of a record, kept beside it so that a rewrite finds
-// the postings to remove without an index of postings by MFN.
+// the postings to remove without an index of postings by MFN: each identifier as
+// its difference from the one before.
 std::string PackIds(const std::vector<int64_t>& ids) {
-  return std::string(reinterpret_cast<const char*>(ids.data()), ids.size() * sizeof(int64_t));
+  std::string packed;
+  packed.reserve(3 * ids.size());
+  int64_t before = 0;
+  for (const int64_t id : ids) {
+    PutSignedVarint(id - before, packed);
+    before = id;
+  }
+  return packed;
 }
 
 std::vector<int64_t> UnpackIds(std::string_view blob) {
+  std::vector<int64_t> ids;
+  const auto* at = reinterpret_cast<const unsigned char*>(blob.data());
+  const auto* const end = at + blob.size();
+  int64_t id = 0;
+  for (int64_t difference; at < end && GetSignedVarint(at, end, difference);) {
+    id += difference;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// Version 0 kept identifiers as 8-byte numbers.
+std::vector<int64_t> UnpackFixedIds(std::string_view blob) {
   std::vector<int64_t> ids(blob.size() / sizeof(int64_t));
   if (!ids.empty()) std::memcpy(ids.data(), blob.data(), ids.size() * sizeof(int64_t));
   return ids;
 }
+
+// A table whose blobs an upgrade rewrites: the row after the key ?1 (, ?2) with its
+// key columns and its blob, and the blob ?3 written back to the row of that key.
+struct BlobTable {
+  const char* next_sql;
+  const char* update_sql;
+  int keys;
+};
+
+constexpr BlobTable kSegmentBlobs = {
+    "SELECT term_id, first_mfn, data FROM posting_segments WHERE (term_id, first_mfn) > "
+    "(?1, ?2) ORDER BY term_id, first_mfn LIMIT 1",
+    "UPDATE posting_segments SET data = ?3 WHERE term_id = ?1 AND first_mfn = ?2", 2};
+constexpr BlobTable kRecordTermBlobs = {
+    "SELECT mfn, term_ids FROM record_terms WHERE mfn > ?1 ORDER BY mfn LIMIT 1",
+    "UPDATE record_terms SET term_ids = ?3 WHERE mfn = ?1", 1};
+
+// Gives every row of the table the blob convert(old blob) makes, one row at a time
+// in key order, as the rows are rewritten on the way.
+template <typename Convert>
+bool RewriteBlobs(SqliteDb& db, const BlobTable& table, Convert&& convert) {
+  SqliteStatement next, update;
+  if (!next.Prepare(db, table.next_sql) || !update.Prepare(db, table.update_sql)) return false;
+  int64_t key[2] = {INT64_MIN, INT64_MIN};
+  for (;;) {
+    for (int k = 0; k < table.keys; ++k) next.Bind(k + 1, key[k]);
+    if (next.Step() != SQLITE_ROW) break;
+    for (int k = 0; k < table.keys; ++k) key[k] = next.Int(k);
+    const std::string blob(convert(next.Blob(table.keys)));
+    next.Reset();
+    for (int k = 0; k < table.keys; ++k) update.Bind(k + 1, key[k]);
+    update.BindBlob(3, blob);
+    const bool done = update.Step() == SQLITE_DONE;
+    update.Reset();
+    if (!done) return false;
+  }
+  next.Reset();
+  return true;
+}
+
+constexpr int kStoreVersion = 1;  // compact posting segments and record term lists
 
 // A byte no UTF-8 term contains, so prefix + it bounds every term with the prefix.
 constexpr char kAboveAnyByte = '\xFF';
@@ -44,15 +108,22 @@ constexpr char kAboveAnyByte = '\xFF';
 }  // namespace
 
 std::string PackFields(const AnswerList& rec) {
+  size_t bytes = 0;
+  for (size_t i = 3; i < rec.size(); ++i) bytes += rec[i].text.size() + 8;
   std::string packed;
+  packed.reserve(bytes);
   for (size_t i = 3; i < rec.size(); ++i) {
-    if (!packed.empty()) packed.push_back('\n');
-    packed.append(std::to_string(rec[i].tag));
+    if (i > 3) packed.push_back('\n');
+    char digits[12];
+    const auto tag = std::to_chars(digits, digits + sizeof digits, rec[i].tag);
+    packed.append(digits, tag.ptr);
     packed.push_back('#');
-    if (rec[i].text.find_first_of("\r\n") == std::string::npos) {
-      packed.append(rec[i].text);
-    } else {
-      packed.append(EncodeLineBreaks(rec[i].text));
+    const std::string& text = rec[i].text;
+    const size_t at = packed.size();
+    packed.append(text);
+    // Line breaks inside a field travel in the one-line form.
+    if (text.find('\n') != std::string::npos || text.find('\r') != std::string::npos) {
+      packed.replace(at, text.size(), EncodeLineBreaks(text));
     }
   }
   return packed;
@@ -74,8 +145,53 @@ void UnpackFields(std::string_view packed, AnswerList& rec) {
 std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::string& error) {
   std::unique_ptr<Store> store(new Store());
   if (!store->db_.Open(path.string(), error)) return nullptr;
-  if (!store->db_.Exec(kSchema, &error) || !store->Prepare(error)) return nullptr;
+  if (!store->db_.Exec(kSchema, &error) || !store->Upgrade(error) || !store->Prepare(error)) {
+    return nullptr;
+  }
   return store;
+}
+
+// Stores of version 0 kept each segment as an array of 16-byte postings and the
+// term identifiers of a record as 8-byte numbers; they are rewritten in the compact
+// forms once, in one transaction.
+bool Store::Upgrade(std::string& error) {
+  const auto version = [this] {
+    SqliteStatement statement;
+    if (!statement.Prepare(db_, "PRAGMA user_version")) return int64_t{-1};
+    return statement.Step() == SQLITE_ROW ? statement.Int(0) : int64_t{-1};
+  };
+  if (version() == kStoreVersion) return true;
+  bool ok = db_.Exec("BEGIN IMMEDIATE", &error);
+  const int64_t found = ok ? version() : -1;
+  if (ok && (found < 0 || found > kStoreVersion)) {
+    error = found < 0 ? db_.LastError()
+                      : "the store was written by a newer talumd (version " +
+                            std::to_string(found) + ")";
+    ok = false;
+  }
+  if (ok && found == 0) {
+    std::vector<Posting> postings;
+    std::string encoded;
+    ok = RewriteBlobs(db_, kSegmentBlobs, [&](std::string_view blob) {
+           postings.resize(blob.size() / sizeof(Posting));
+           if (!postings.empty()) {
+             std::memcpy(postings.data(), blob.data(), postings.size() * sizeof(Posting));
+           }
+           encoded.clear();
+           EncodeSegment(postings.data(), postings.size(), encoded);
+           return encoded;
+         }) &&
+         RewriteBlobs(db_, kRecordTermBlobs, [](std::string_view blob) {
+           return PackIds(UnpackFixedIds(blob));
+         });
+  }
+  const std::string set_version = "PRAGMA user_version=" + std::to_string(kStoreVersion);
+  ok = ok && db_.Exec(set_version.c_str(), &error) && db_.Exec("COMMIT", &error);
+  if (!ok) {
+    if (error.empty()) error = db_.LastError();
+    db_.Exec("ROLLBACK");
+  }
+  return ok;
 }
 
 bool Store::Prepare(std::string& error) {
@@ -91,6 +207,9 @@ bool Store::Prepare(std::string& error) {
       {version_of_, "SELECT version FROM records WHERE mfn = ?1"},
       {term_id_, "SELECT id FROM terms WHERE term = ?1"},
       {insert_term_, "INSERT INTO terms(term, count) VALUES(?1, 0)"},
+      {add_term_,
+       "INSERT INTO terms(term, count) VALUES(?1, ?2) "
+       "ON CONFLICT(term) DO UPDATE SET count = count + excluded.count RETURNING id"},
       {add_count_, "UPDATE terms SET count = count + ?2 WHERE id = ?1"},
       {drop_empty_terms_, "DELETE FROM terms WHERE id = ?1 AND count <= 0"},
       {record_terms_, "SELECT term_ids FROM record_terms WHERE mfn = ?1"},
@@ -150,21 +269,28 @@ int Store::Begin() {
   if (in_batch_) return 0;
   if (!db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
   in_batch_ = true;
+  // A large page cache while many records are written keeps the b-trees in memory.
+  db_.Exec("PRAGMA cache_size=-262144");
   return 0;
 }
 
 int Store::Commit() {
   if (!in_batch_) return 0;
   in_batch_ = false;
-  if (db_.Exec("COMMIT")) return 0;
-  db_.Exec("ROLLBACK");
-  return kCodeStorageFailure;
+  const bool ok = db_.Exec("COMMIT");
+  if (!ok) db_.Exec("ROLLBACK");
+  db_.Exec("PRAGMA cache_size=-65536");
+  if (!ok) return kCodeStorageFailure;
+  // Readers then find the new pages in the database file, not in a long WAL.
+  db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  return 0;
 }
 
 void Store::Rollback() {
   if (!in_batch_) return;
   in_batch_ = false;
   db_.Exec("ROLLBACK");
+  db_.Exec("PRAGMA cache_size=-65536");
 }
 
 // Ends a single write: commits (or rolls back) unless a batch is open.
@@ -220,102 +346,80 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
   return code;
 }
 
-int Store::AppendNew(std::vector<AnswerList>& records,
-                     const std::vector<std::vector<IndexEntry>>& entries) {
-  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  // A large page cache while the dictionary is built keeps the b-trees in memory.
-  db_.Exec("PRAGMA cache_size=-262144");
+bool Store::InsertRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns) {
   int32_t mfn = NextMfn();
-  bool ok = true;
-  std::vector<int32_t> mfns;
-  static const std::vector<IndexEntry> kNone;
-  std::vector<const std::vector<IndexEntry>*> record_entries;
-  for (size_t i = 0; ok && i < records.size(); ++i, ++mfn) {
-    AnswerList& rec = records[i];
-    if (rec.size() < 3) {
-      ok = false;
-      break;
-    }
+  mfns.clear();
+  mfns.reserve(records.size());
+  for (const AnswerList& rec : records) {
+    if (rec.size() < 3) return false;
     const int32_t status = StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead;
     insert_record_.Bind(1, mfn);
     insert_record_.Bind(2, status);
     insert_record_.Bind(3, 1);
     insert_record_.BindBlob(4, PackFields(rec));
-    ok = StepDone(insert_record_);
-    rec[1].tag = mfn;
-    rec[1].text = std::to_string(status);
-    rec[2].text = "1";
-    mfns.push_back(mfn);
-    const bool indexed = i < entries.size() && !(status & kStatusDeleted);
-    record_entries.push_back(indexed ? &entries[i] : &kNone);
+    if (!StepDone(insert_record_)) return false;
+    mfns.push_back((status & kStatusDeleted) ? 0 : mfn);
+    ++mfn;
   }
-  ok = ok && AddNewPostings(mfns, record_entries);
-  const int code = Finish(ok);
-  db_.Exec("PRAGMA cache_size=-65536");
-  // Readers then find the new pages in the database file, not in a long WAL.
-  if (code == 0 && !in_batch_) db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  return true;
+}
+
+void MarkAdded(std::span<AnswerList> records, int32_t first_mfn) {
+  for (AnswerList& rec : records) {
+    rec[1].tag = first_mfn++;
+    rec[1].text = std::to_string(StrToIntDef(rec[1].text, 0) & ~kStatusUnlockedRead);
+    rec[2].text = "1";
+  }
+}
+
+int Store::AppendNew(std::span<AnswerList> records, TermBatch& terms) {
+  const bool own_transaction = !in_batch_;
+  if (own_transaction && Begin() != 0) return kCodeStorageFailure;
+  const int32_t first_mfn = NextMfn();
+  std::vector<int32_t> mfns;
+  if (!InsertRecords(records, mfns) || !terms.Prepare(mfns) || !AddNewPostings(terms)) {
+    Rollback();
+    return kCodeStorageFailure;
+  }
+  const int code = own_transaction ? Commit() : 0;
+  if (code == 0) MarkAdded(records, first_mfn);
   return code;
 }
 
-int Store::IndexNewRecords(const std::vector<int32_t>& mfns,
-                           const std::vector<std::vector<IndexEntry>>& entries) {
+int Store::AddRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns) {
   if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
-  std::vector<const std::vector<IndexEntry>*> record_entries;
-  for (const auto& list : entries) record_entries.push_back(&list);
-  return Finish(mfns.size() == entries.size() && AddNewPostings(mfns, record_entries));
+  return Finish(InsertRecords(records, mfns));
 }
 
-bool Store::AddNewPostings(const std::vector<int32_t>& mfns,
-                           const std::vector<const std::vector<IndexEntry>*>& entries) {
-  std::unordered_map<std::string_view, std::vector<Posting>> by_term;
-  for (size_t i = 0; i < mfns.size(); ++i) {
-    for (const IndexEntry& entry : *entries[i]) {
-      if (!entry.term.empty()) {
-        by_term[entry.term].push_back({mfns[i], entry.tag, entry.occ, entry.pos});
-      }
-    }
-  }
-  std::vector<std::string_view> terms;
-  terms.reserve(by_term.size());
-  for (const auto& item : by_term) terms.push_back(item.first);
-  std::sort(terms.begin(), terms.end());
-  // The term identifiers of each record, by its index in mfns. The MFNs of a batch
-  // are nearly always a run, so the index is looked up by MFN in a dense table.
-  const auto range = std::minmax_element(mfns.begin(), mfns.end());
-  const int32_t low = mfns.empty() ? 0 : *range.first;
-  const size_t span = mfns.empty() ? 0 : static_cast<size_t>(int64_t{*range.second} - low + 1);
-  std::vector<size_t> dense_index;
-  std::unordered_map<int32_t, size_t> sparse_index;
-  if (span <= 4 * mfns.size()) {
-    dense_index.resize(span);
-    for (size_t i = 0; i < mfns.size(); ++i) dense_index[mfns[i] - low] = i;
-  } else {
-    for (size_t i = 0; i < mfns.size(); ++i) sparse_index[mfns[i]] = i;
-  }
-  const auto index_of = [&](int32_t mfn) {
-    return dense_index.empty() ? sparse_index[mfn] : dense_index[mfn - low];
-  };
-  std::vector<std::vector<int64_t>> record_ids(mfns.size());
-  for (const std::string_view term : terms) {
-    std::vector<Posting>& postings = by_term[term];
-    std::sort(postings.begin(), postings.end());
-    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
-    const int64_t id = TermId(term, true);
+int Store::IndexNewRecords(const TermBatch& terms) {
+  if (!in_batch_ && !db_.Exec("BEGIN IMMEDIATE")) return kCodeStorageFailure;
+  return Finish(AddNewPostings(terms));
+}
+
+bool Store::AddNewPostings(const TermBatch& terms) {
+  const TermBatch::Prepared& ready = terms.Ready();
+  std::vector<int64_t> ids(terms.TermCount(), 0);
+  for (const TermBatch::Prepared::Term& term : ready.terms) {
+    add_term_.Bind(1, terms.Term(term.number));
+    add_term_.Bind(2, term.records);
+    const int64_t id = add_term_.Step() == SQLITE_ROW ? add_term_.Int(0) : 0;
+    add_term_.Reset();
     if (id == 0) return false;
-    int64_t records_holding = 0;
-    for (size_t k = 0; k < postings.size(); ++k) {
-      if (k == 0 || postings[k].mfn != postings[k - 1].mfn) {
-        ++records_holding;
-        record_ids[index_of(postings[k].mfn)].push_back(id);
-      }
+    ids[term.number] = id;
+    for (uint32_t s = term.first_segment; s < term.end_segment; ++s) {
+      const TermBatch::Prepared::Segment& segment = ready.segments[s];
+      if (!segments_.PutEncoded(id, segment.first_mfn, terms.Blob(segment))) return false;
     }
-    add_count_.Bind(1, id);
-    add_count_.Bind(2, records_holding);
-    if (!segments_.Append(id, postings) || !StepDone(add_count_)) return false;
   }
-  for (size_t i = 0; i < mfns.size(); ++i) {
-    put_record_terms_.Bind(1, mfns[i]);
-    put_record_terms_.BindBlob(2, PackIds(record_ids[i]));
+  std::vector<int64_t> record_ids;
+  for (size_t i = 0; i < ready.mfns.size(); ++i) {
+    if (ready.mfns[i] == 0) continue;
+    record_ids.clear();
+    for (uint32_t k = ready.record_starts[i]; k < ready.record_starts[i + 1]; ++k) {
+      record_ids.push_back(ids[ready.record_terms[k]]);
+    }
+    put_record_terms_.Bind(1, ready.mfns[i]);
+    put_record_terms_.BindBlob(2, PackIds(record_ids));
     if (!StepDone(put_record_terms_)) return false;
   }
   return true;
@@ -405,7 +509,7 @@ int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, si
   int code = 0;
   while (prefix_postings_.Step() == SQLITE_ROW) {
     const std::string_view blob = prefix_postings_.Blob(0);
-    if (out.size() + blob.size() / sizeof(Posting) > limit) {
+    if (out.size() + SegmentSize(blob) > limit) {
       code = kCodeTooManyPostings;
       break;
     }

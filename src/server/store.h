@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "records/answer_list.h"
 #include "server/posting_segments.h"
 #include "server/sqlite_statement.h"
+#include "server/term_batch.h"
 
 namespace talum {
 
@@ -68,20 +70,26 @@ class Store : public PostingSource {
   // otherwise -605 (no such record), -608 (version differs) or -6, nothing changed.
   int Write(AnswerList& rec, const std::vector<IndexEntry>& entries);
   // Adds new records (their MFNs are assigned in order) with their dictionary
-  // entries (entries[i] for records[i]) in one transaction, building the dictionary
-  // term by term: the fast path of import. Returns 0 or -6, nothing added on failure.
-  int AppendNew(std::vector<AnswerList>& records,
-                const std::vector<std::vector<IndexEntry>>& entries);
-  // Adds the dictionary entries of existing records that hold none yet and whose
-  // MFNs lie above every MFN the dictionary holds (a rebuild after
-  // ClearDictionary, chunk by chunk in ascending order). Returns 0 or -6.
-  int IndexNewRecords(const std::vector<int32_t>& mfns,
-                      const std::vector<std::vector<IndexEntry>>& entries);
+  // entries (record i of terms for records[i]; a deleted record keeps none) in one
+  // transaction, building the dictionary term by term: the fast path of import.
+  // Returns 0 or -6, nothing added on failure.
+  int AppendNew(std::span<AnswerList> records, TermBatch& terms);
+  // Adds new records without dictionary entries, leaving the lists as they are
+  // (MarkAdded then gives them their MFNs): the MFNs are assigned in order from
+  // NextMfn(), and mfns gets each one, 0 for a deleted record. IndexNewRecords then
+  // gives them their entries. Returns 0 or -6.
+  int AddRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns);
+  // Adds the dictionary entries of existing records that hold none yet, from a
+  // batch prepared with their MFNs, which lie above every MFN the dictionary holds
+  // (new records, or a rebuild after ClearDictionary, chunk by chunk). Returns 0
+  // or -6.
+  int IndexNewRecords(const TermBatch& terms);
   // Removes every term and posting (before a full reindex); 0 or -6.
   int ClearDictionary();
 
-  // Groups many writes in one transaction (import, reindex): Write and Reindex then
-  // do not commit on their own. Commit returns 0 or -6.
+  // Groups many writes in one transaction (import, reindex): Write, AppendNew,
+  // AddRecords and IndexNewRecords then do not commit on their own. Commit returns
+  // 0 or -6.
   int Begin();
   int Commit();
   void Rollback();
@@ -96,10 +104,11 @@ class Store : public PostingSource {
  private:
   Store() = default;
   bool Prepare(std::string& error);
+  bool Upgrade(std::string& error);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
+  bool InsertRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns);
   // The bulk path behind AppendNew and IndexNewRecords; false on a storage error.
-  bool AddNewPostings(const std::vector<int32_t>& mfns,
-                      const std::vector<const std::vector<IndexEntry>*>& entries);
+  bool AddNewPostings(const TermBatch& terms);
   int64_t TermId(std::string_view term, bool create);
   bool StepDone(SqliteStatement& statement);
   int Finish(bool ok);
@@ -107,11 +116,15 @@ class Store : public PostingSource {
   SqliteDb db_;
   bool in_batch_ = false;
   SqliteStatement max_mfn_, read_, insert_record_, update_record_, version_of_;
-  SqliteStatement term_id_, insert_term_, add_count_, drop_empty_terms_;
+  SqliteStatement term_id_, insert_term_, add_term_, add_count_, drop_empty_terms_;
   SqliteStatement record_terms_, put_record_terms_;
   SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
   PostingSegments segments_;
 };
+
+// Gives records added from first_mfn on their MFNs (in order), their status
+// without the lock bit, and version 1, as the store holds them.
+void MarkAdded(std::span<AnswerList> records, int32_t first_mfn);
 
 // Fields of a record as the store keeps them: "tag#value" lines joined by LF.
 std::string PackFields(const AnswerList& rec);

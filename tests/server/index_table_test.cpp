@@ -1,6 +1,8 @@
 #include "server/index_table.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace talum {
 namespace {
@@ -35,6 +37,24 @@ TEST(IndexTableTest, MethodsMakeTerms) {
   EXPECT_EQ(Terms("K=", 4), (Strings{}));
   EXPECT_EQ(Terms("   ", 0), (Strings{}));
   EXPECT_EQ(Terms(std::string(300, 'a'), 0), (Strings{std::string(255, 'A') + "@1"}));
+}
+
+// Cyrillic letters are told from other characters without ICU; the answer must be
+// ICU's for every character of the block.
+TEST(IndexTableTest, CyrillicBlockSplitsWordsAsIcuDoes) {
+  for (UChar32 code = 0x400; code <= 0x4FF; ++code) {
+    char bytes[4];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, code);
+    const std::string line = "a" + std::string(bytes, length) + "b";
+    std::vector<IndexEntry> entries;
+    AddTerms(line, 4, 200, 1, entries);
+    const bool in_word = u_isalnum(code) || (U_GET_GC_MASK(code) & U_GC_M_MASK) != 0;
+    EXPECT_EQ(entries.size(), in_word ? 1u : 2u) << std::hex << code;
+  }
+  // A lead byte without its second byte stays in the word, as any broken sequence.
+  EXPECT_EQ(Terms("K=ab\xD0", 4).size(), 1u);
+  EXPECT_EQ(Terms("K=ab\xD0 c", 4).size(), 2u);
 }
 
 TEST(IndexTableTest, ParseSkipsCommentsAndBadLines) {

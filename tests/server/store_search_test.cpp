@@ -8,12 +8,23 @@
 
 #include "records/record.h"
 #include "server/search_expression.h"
+#include "server/sqlite_statement.h"
 #include "server/store.h"
 
 namespace talum {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The dictionary entries of records as a bulk build gathers them.
+TermBatch BatchOf(const std::vector<std::vector<IndexEntry>>& entries) {
+  TermBatch batch;
+  for (const auto& list : entries) {
+    batch.NextRecord();
+    for (const IndexEntry& e : list) batch.AddTerm(e.term, e.tag, e.occ, e.pos);
+  }
+  return batch;
+}
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -133,7 +144,8 @@ TEST_F(StoreTest, BulkAppendBuildsTheSameDictionary) {
   entries[0] = {{"K=WAR", 200, 1, 1}, {"K=PEACE", 200, 1, 3}, {"K=PEACE", 200, 1, 3}};
   RecInsertField(records[1], 200, 0, "PEACE");
   entries[1] = {{"K=PEACE", 200, 1, 1}, {"K=PEACE", 200, 2, 1}};
-  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  TermBatch batch = BatchOf(entries);
+  ASSERT_EQ(store_->AppendNew(records, batch), 0);
   EXPECT_EQ(records[0][1].tag, 2);
   EXPECT_EQ(records[1][1].tag, 3);
   const auto terms = store_->Terms("K=PEACE", 2, true);
@@ -163,7 +175,8 @@ TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
     entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 200, 2, 1}};
     if (i % 2) entries[i].push_back({"K=ODD", 200, 1, 2});
   }
-  ASSERT_EQ(store_->AppendNew(records, entries), 0);
+  TermBatch batch = BatchOf(entries);
+  ASSERT_EQ(store_->AppendNew(records, batch), 0);
   ASSERT_EQ(store_->Commit(), 0);
 
   std::set<int32_t> common;
@@ -195,6 +208,66 @@ TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
   EXPECT_EQ(terms[0].count, static_cast<int32_t>(common.size()));
   postings.clear();
   EXPECT_EQ(store_->Postings("K=COMMON", postings, 10), kCodeTooManyPostings);
+}
+
+// A store of the first version kept postings as 16-byte arrays and the term
+// identifiers of a record as 8-byte numbers; opening it rewrites both once.
+TEST_F(StoreTest, OpensAStoreOfTheFirstVersion) {
+  store_.reset();
+  fs::remove(dir_ / "db.sqlite");
+  {
+    SqliteDb db;
+    std::string error;
+    ASSERT_TRUE(db.Open((dir_ / "db.sqlite").string(), error)) << error;
+    ASSERT_TRUE(db.Exec(R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE records(mfn INTEGER PRIMARY KEY, status INTEGER NOT NULL,
+  version INTEGER NOT NULL, fields BLOB NOT NULL);
+CREATE TABLE terms(id INTEGER PRIMARY KEY, term TEXT NOT NULL UNIQUE, count INTEGER NOT NULL);
+CREATE TABLE posting_segments(term_id INTEGER NOT NULL, first_mfn INTEGER NOT NULL,
+  data BLOB NOT NULL, PRIMARY KEY(term_id, first_mfn)) WITHOUT ROWID;
+CREATE TABLE record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB NOT NULL);
+INSERT INTO records VALUES(1, 0, 1, '200#WAR AND PEACE'), (2, 0, 1, '200#PEACE');
+INSERT INTO terms VALUES(1, 'K=PEACE', 2), (2, 'K=WAR', 1);
+)sql", &error)) << error;
+    const auto bytes = [](const auto& items) {
+      return std::string(reinterpret_cast<const char*>(items.data()),
+                         items.size() * sizeof(items[0]));
+    };
+    SqliteStatement segment, terms_of;
+    ASSERT_TRUE(segment.Prepare(db, "INSERT INTO posting_segments VALUES(?1, 1, ?2)"));
+    ASSERT_TRUE(terms_of.Prepare(db, "INSERT INTO record_terms VALUES(?1, ?2)"));
+    const std::vector<std::vector<Posting>> postings = {
+        {{1, 200, 1, 3}, {2, 200, 1, 1}}, {{1, 200, 1, 1}}};
+    for (int64_t id = 1; id <= 2; ++id) {
+      segment.Bind(1, id);
+      segment.BindBlob(2, bytes(postings[id - 1]));
+      ASSERT_EQ(segment.Step(), SQLITE_DONE);
+      segment.Reset();
+    }
+    const std::vector<std::vector<int64_t>> ids = {{1, 2}, {1}};
+    for (int64_t mfn = 1; mfn <= 2; ++mfn) {
+      terms_of.Bind(1, mfn);
+      terms_of.BindBlob(2, bytes(ids[mfn - 1]));
+      ASSERT_EQ(terms_of.Step(), SQLITE_DONE);
+      terms_of.Reset();
+    }
+  }
+  for (int open = 0; open < 2; ++open) {  // the second opening changes nothing
+    Reopen();
+    std::vector<Posting> read;
+    ASSERT_EQ(store_->Postings("K=PEACE", read, 100), 0);
+    EXPECT_EQ(read, (std::vector<Posting>{{1, 200, 1, 3}, {2, 200, 1, 1}}));
+    EXPECT_EQ(Search("\"K=WAR\" * \"K=PEACE\""), (std::vector<int32_t>{1}));
+  }
+  // A rewrite finds the record's old terms in its converted list.
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(1, rec), 0);
+  ASSERT_EQ(store_->Write(rec, {{"K=PEACE", 200, 1, 2}}), 0);
+  const auto terms = store_->Terms("K=", 10, true);
+  ASSERT_EQ(terms.size(), 1u);
+  EXPECT_EQ(terms[0].term, "K=PEACE");
+  EXPECT_EQ(terms[0].count, 2);
 }
 
 TEST_F(StoreTest, SearchLanguage) {

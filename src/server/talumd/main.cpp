@@ -106,21 +106,15 @@ int Import(Service& service, const Options& options) {
   if (!ok) return Fail("cannot read " + options.file);
   std::vector<AnswerList> records;
   const int skipped = ReadImportFile(bytes, records);
-  // Committed in chunks, so that the index entries of one chunk stay in memory.
+  // Committed in chunks: a failure or a crash loses the chunk under way only.
   constexpr size_t kChunk = 20000;
   // One engine indexes the whole file.
   RequestFormatter formatter(*service.Formatter());
   size_t imported = 0;
-  while (imported < records.size()) {
-    const size_t end = std::min(records.size(), imported + kChunk);
-    std::vector<AnswerList> chunk(std::make_move_iterator(records.begin() + imported),
-                                  std::make_move_iterator(records.begin() + end));
-    const int code = database->Append(chunk, &formatter);
-    if (code != 0) {
-      return Fail("import failed with code " + std::to_string(code) + " after " +
-                  std::to_string(imported) + " records");
-    }
-    imported = end;
+  const int code = database->Append(records, &formatter, kChunk, &imported);
+  if (code != 0) {
+    return Fail("import failed with code " + std::to_string(code) + " after " +
+                std::to_string(imported) + " records");
   }
   std::cerr << "talumd: imported " << records.size() << " records into " << database->Name();
   if (skipped > 0) std::cerr << ", skipped " << skipped << " unreadable";
