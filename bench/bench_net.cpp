@@ -20,6 +20,7 @@
 #include "net/answer_check.h"
 #include "net/answer_reshape.h"
 #include "net/blocking_transport.h"
+#include "net/command_request.h"
 #include "net/commands.h"
 #include "net/exchange_engine.h"
 #include "net/protocol.h"
@@ -82,6 +83,18 @@ void BM_ReadServerFile64K(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReadServerFile64K)->MinTime(3.0)->UseRealTime();
+
+// The same exchange with the answer checked but its file not split into lines: the
+// engine's cost on the wire, apart from the answer list.
+void BM_ServerFileExchangeOnly(benchmark::State& state) {
+  RunExchanges(state, [](talum::ExchangeEngine& engine, talum::AnswerList& answer) {
+    talum::CommandRequest request(engine, 'L');
+    request.Line("10.IBIS.bench.txt");
+    const int result = engine.Exchange(request.Take(), answer, /*fill_answer=*/false);
+    return result == talum::kExchangeOk && engine.FirstResultLine().size() == 65536 ? result : talum::kExchangeFailed;
+  });
+}
+BENCHMARK(BM_ServerFileExchangeOnly)->MinTime(3.0)->UseRealTime();
 
 // The client's own work on a 64 KB file answer, without the network: checks, then
 // the file's lines.
