@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/database_menus.h"
-#include "app/search_settings.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "records/code_page.h"
 #include "records/record.h"
+#include "search/search_settings.h"
+#include "station/database_menus.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/display_html.h"
-#include "app/display_links.h"
-#include "app/server_file_reference.h"
+#include "display/display_html.h"
+#include "display/display_links.h"
+#include "display/server_file_reference.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ini_store.h"
+#include "station/ini_store.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/query_builder.h"
-#include "app/query_history.h"
-#include "app/search_operation.h"
 #include "records/record.h"
+#include "search/query_builder.h"
+#include "search/query_history.h"
+#include "search/search_operation.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/rtf_reader.h"
+#include "display/rtf_reader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "app/connect_rules.h"
-#include "app/message_numbers.h"
-#include "app/qt_window_passes.h"
 #include "net/session.h"
+#include "station/message_numbers.h"
+#include "station/qt_window_passes.h"
 
 namespace talum {
 
@@ -82,9 +82,9 @@ void TConnectForm::OKBitBtnClick() {
   const LocalConfig& config = workstation_.config();
   const LoginOutcome outcome = LogIn(workstation_.engine(), config.server_ip, config.server_port,
                                      kReaderWorkstation, user, PasswordEdit->text().toStdString());
-  if (outcome.message != 0) {
-    workstation_.prompt().Tell(workstation_.Message(msg::kAttention), workstation_.Message(outcome.message),
-                               PromptIcon::kError);
+  if (outcome.problem != LoginProblem::kNone) {
+    workstation_.prompt().Tell(workstation_.Message(msg::kAttention),
+                               workstation_.Message(msg::LoginProblemMessage(outcome.problem)), PromptIcon::kError);
   }
   switch (outcome.step) {
     case LoginStep::kIgnored:

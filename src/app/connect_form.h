@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "app/workstation.h"
+#include "station/workstation.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "app/connect_rules.h"
 
-#include "app/message_numbers.h"
 #include "net/session.h"
+#include "station/message_numbers.h"
 
 namespace talum {
 

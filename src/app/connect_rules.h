@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/message_catalogue.h"
+#include "station/message_catalogue.h"
 
 namespace talum {
 

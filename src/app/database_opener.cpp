@@ -1,13 +1,13 @@
 #include "app/database_opener.h"
 
-#include "app/display_format_choice.h"
-#include "app/message_numbers.h"
-#include "app/profile_keys.h"
+#include "display/display_format_choice.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "net/server_resources.h"
 #include "records/numbers.h"
 #include "records/record.h"
+#include "station/message_numbers.h"
+#include "station/profile_keys.h"
 
 namespace talum {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/database_menus.h"
-#include "app/search_settings.h"
-#include "app/workstation.h"
+#include "search/search_settings.h"
+#include "station/database_menus.h"
+#include "station/workstation.h"
 
 namespace talum {
 

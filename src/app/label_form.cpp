@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/qt_window_passes.h"
+#include "station/qt_window_passes.h"
 
 namespace talum {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/message_catalogue.h"
+#include "station/message_catalogue.h"
 
 class QLabel;
 

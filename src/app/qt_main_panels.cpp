@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,13 +20,10 @@ namespace talum {
 namespace {
 
 // A grid titled with catalogue messages (0 for an untitled column).
-QTableWidget* Grid(QWidget* parent, const char* name, std::initializer_list<int> titles,
-                   const MessageCatalogue& catalogue, const FontSettings& fonts, int row_height) {
-  QStringList headers;
-  for (int message : titles) headers << (message > 0 ? QString::fromStdString(catalogue.Message(message)) : "");
-  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+// The look every grid of the main window shares: no row header, rows of the
+// base font's height, whole rows selected, nothing edited in place.
+void ShapeGrid(QTableView* grid, const char* name, const FontSettings& fonts, int row_height) {
   grid->setObjectName(name);
-  grid->setHorizontalHeaderLabels(headers);
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setDefaultSectionSize(row_height);
   grid->horizontalHeader()->setDefaultSectionSize(fonts.Columns(2));
@@ -35,6 +33,15 @@ QTableWidget* Grid(QWidget* parent, const char* name, std::initializer_list<int>
   QFont font = grid->font();
   font.setPointSize(fonts.base_size);
   grid->setFont(font);
+}
+
+QTableWidget* Grid(QWidget* parent, const char* name, std::initializer_list<int> titles,
+                   const MessageCatalogue& catalogue, const FontSettings& fonts, int row_height) {
+  QStringList headers;
+  for (int message : titles) headers << (message > 0 ? QString::fromStdString(catalogue.Message(message)) : "");
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+  grid->setHorizontalHeaderLabels(headers);
+  ShapeGrid(grid, name, fonts, row_height);
   return grid;
 }
 
@@ -133,8 +140,9 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   brief->addLayout(sort_row);
   auto* list_row = new QHBoxLayout;
   list_row->setSpacing(0);
-  p.BriefRecGrid = Grid(p.BriefPanel, "BriefRecGrid", {0, 0, 195}, catalogue, fonts, fonts.GridRowHeight());
-  p.BriefRecGrid->setColumnWidth(0, fonts.Columns(2));
+  // The brief list's model, its columns and their titles come with its panel.
+  p.BriefRecGrid = new QTableView(p.BriefPanel);
+  ShapeGrid(p.BriefRecGrid, "BriefRecGrid", fonts, fonts.GridRowHeight());
   list_row->addWidget(p.BriefRecGrid, 1);
   auto* scroll_column = new QVBoxLayout;
   scroll_column->setSpacing(0);

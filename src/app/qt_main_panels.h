@@ -6,14 +6,15 @@
 
 #include <QWidget>
 
-#include "app/font_settings.h"
-#include "app/message_catalogue.h"
+#include "station/font_settings.h"
+#include "station/message_catalogue.h"
 
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 class QToolButton;
 
@@ -39,7 +40,7 @@ struct MainPanels {
   QWidget* BriefPanel;
   TSelectorComboBox* SortComboBox;
   QLineEdit* SortKeyEdit;             // the sort key being typed, hidden otherwise
-  QTableWidget* BriefRecGrid;         // position, mark, brief text
+  QTableView* BriefRecGrid;           // position, mark, brief text
   QScrollBar* BriefRecScrollBar;
   QToolButton* BriefPriorButton;      // the scroll bar's ends
   QToolButton* BriefNextButton;

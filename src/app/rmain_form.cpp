@@ -29,19 +29,20 @@
 #include "app/connect_rules.h"
 #include "app/inactivity_reset.h"
 #include "app/label_form.h"
-#include "app/message_numbers.h"
-#include "app/profile_keys.h"
-#include "app/qt_brief_list_panel.h"
-#include "app/qt_diction_panel.h"
-#include "app/qt_display_panel.h"
 #include "app/qt_idle_monitor.h"
-#include "app/qt_query_panel.h"
 #include "app/qt_status_clock_panel.h"
-#include "app/qt_window_passes.h"
-#include "app/wait_form.h"
-#include "app/work_folder.h"
+#include "display/qt_display_panel.h"
 #include "net/session.h"
 #include "records/code_page.h"
+#include "search/qt_brief_list_panel.h"
+#include "search/qt_diction_panel.h"
+#include "search/qt_query_panel.h"
+#include "search/search_kind_choice.h"
+#include "station/message_numbers.h"
+#include "station/profile_keys.h"
+#include "station/qt_window_passes.h"
+#include "station/wait_form.h"
+#include "station/work_folder.h"
 #include "widgets/qt_selector_combo_box.h"
 #include "widgets/unicode_form.h"
 
@@ -92,10 +93,6 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
                                      menuItem("OrderMainMenuItem")},
                                     this);
-  connect(display_panel_, &DisplayPanel::openDatabaseRequested, this, [this](int index) {
-    DBOpenComboBox->setCurrentIndex(index);
-    OpenDatabase(index);
-  });
   connect(FormatComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     display_panel_->SetFormatChoice(FormatComboBox->itemText(index), index == FormatComboBox->count() - 1);
   });
@@ -427,7 +424,6 @@ void TRmainForm::StartTimerTimer() {
   alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
   if (companions_.registration) companions_.registration->SetPlaceMenu(start_resources_.address_menu);
   workstation_.HandProfileToFormats(settings_.work_folder);
-  display_panel_->SetDatabases(databases_);
 
   DBOpenComboBox->clear();
   for (const DatabaseEntry& database : databases_) DBOpenComboBox->addItem(Text(database.SelectorText()));
@@ -556,20 +552,10 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
 
   menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
   // The queries of this database, the last one shown.
-  QueryComboBox->clear();
-  for (int number = 1; number <= QueryHistory::kRows; ++number) {
-    if (!query_history_.Used(number)) continue;
-    const QueryRow& row = query_history_.Row(number);
-    if (row.database != opened.name) continue;
-    QueryComboBox->addItem(Text(row.description + " - " + (row.hits < 0 ? "" : std::to_string(row.hits))),
-                           number);
-  }
-  QueryComboBox->setCurrentIndex(QueryComboBox->count() - 1);
-  brief_panel_->QueryComboBoxChange();
+  query_panel_->RebuildQuerySelector();
 
   status_panels_[0]->setText(Text(opened.status_text));
   setWindowIconText(Text(opened.title));
-  query_panel_->RebuildQuerySelector();
 }
 
 void TRmainForm::FillSearchKinds() {
@@ -579,9 +565,8 @@ void TRmainForm::FillSearchKinds() {
   TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
   qualifiers->clear();
   for (const Qualifier& qualifier : search.qualifiers) qualifiers->addItem(Text(qualifier.name));
-  // Qualifiers apply to the keyword kind only.
-  qualifiers->setEnabled(qualifiers->count() > 0 && !search.kinds.empty() &&
-                         search.kinds.front().prefix == search.qualifier_prefix);
+  qualifiers->setEnabled(!search.kinds.empty() &&
+                         QualifiersApply(search, search.kinds.front(), qualifiers->count() > 0));
 }
 
 void TRmainForm::DictionComboBoxChange(int index) {
@@ -598,47 +583,38 @@ void TRmainForm::DictionComboBoxChange(int index) {
                                        panels_.DictionPageUpButton, panels_.DictionPageDownButton},
                                       settings, this);
   }
-  const SearchSettings& search = opener_.Search();
-  if (index < 0 || static_cast<size_t>(index) >= search.kinds.size()) {
+  TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
+  SearchKindChoice choice = ChooseSearchKind(opener_.Search(), index, qualifiers->count() > 0,
+                                             workstation_.resources(), opened_->name);
+  if (!choice.kind) {
     diction_panel_->Clear();
     query_panel_->SetKind(-1);
     return;
   }
-  const SearchKind& kind = search.kinds[static_cast<size_t>(index)];
-  TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
-  const bool qualified = kind.prefix == search.qualifier_prefix && qualifiers->count() > 0;
-  qualifiers->setEnabled(qualified);
-  qualifiers->setCurrentIndex(qualified ? 0 : -1);
+  qualifiers->setEnabled(choice.qualifiers);
+  qualifiers->setCurrentIndex(choice.qualifiers ? 0 : -1);
   query_panel_->SetKind(index);
-  // The rubricator kind has a panel of its own, not built yet: its dictionary stays empty.
-  if (kind.dictionary_type == 2) {
+  if (!choice.dictionary) {
     diction_panel_->Clear();
     return;
   }
-  std::vector<std::string> explanations;
-  if (kind.dictionary_type == 1) {
-    AnswerList lines;
-    constexpr int kDatabaseFiles = 10;  // path code of the files of one database
-    workstation_.resources().GetServerText(kDatabaseFiles, opened_->name, kind.menu, lines);
-    for (const TaggedLine& line : lines) explanations.push_back(AnsiToUtf8(line.text));  // menus are ANSI
-  }
-  diction_panel_->ShowKind(opened_->name, kind.prefix, kind.dictionary_type, std::move(explanations));
+  diction_panel_->ShowKind(opened_->name, choice.kind->prefix, choice.kind->dictionary_type,
+                           std::move(choice.explanations));
 }
 
 bool TRmainForm::OpenLinkDatabase(const std::string& name) {
   if (name.empty()) return true;
-  const std::string upper = Utf8UpperCase(name);
-  for (size_t i = 0; i < databases_.size(); ++i) {
-    if (databases_[i].name != upper) continue;
-    if (!opened_ || opened_->name != upper) {
-      DBOpenComboBox->setCurrentIndex(static_cast<int>(i));
-      OpenDatabase(static_cast<int>(i));
-    }
-    return true;
+  const std::optional<size_t> index = FindDatabase(databases_, name);
+  if (!index) {
+    workstation_.prompt().Tell(workstation_.Message(msg::kAttention), "Unknown database - " + name,
+                               PromptIcon::kExclamation);
+    return false;
   }
-  workstation_.prompt().Tell(workstation_.Message(msg::kAttention), "Unknown database - " + name,
-                             PromptIcon::kExclamation);
-  return false;
+  if (!opened_ || opened_->name != databases_[*index].name) {
+    DBOpenComboBox->setCurrentIndex(static_cast<int>(*index));
+    OpenDatabase(static_cast<int>(*index));
+  }
+  return true;
 }
 
 // The format selector's item whose name (its text up to the first blank) is `name`.

@@ -20,17 +20,17 @@
 #include <optional>
 
 #include "app/database_opener.h"
-#include "app/diction_context.h"
 #include "app/main_window_layout.h"
-#include "app/query_history.h"
 #include "app/qt_main_panels.h"
-#include "app/reader_log_in.h"
-#include "app/search_operation.h"
-#include "app/result_selection.h"
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
-#include "app/workstation.h"
+#include "reader/reader_log_in.h"
+#include "search/diction_context.h"
+#include "search/query_history.h"
+#include "search/search_operation.h"
+#include "station/result_selection.h"
+#include "station/workstation.h"
 
 class QAction;
 class QLabel;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_store.h"
+#include "station/ini_store.h"
 
 namespace talum {
 

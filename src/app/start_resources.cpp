@@ -1,8 +1,8 @@
 #include "app/start_resources.h"
 
-#include "app/profile_keys.h"
 #include "records/numbers.h"
 #include "records/record.h"
+#include "station/profile_keys.h"
 
 namespace talum {
 namespace {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "app/database_menus.h"
-#include "app/ini_store.h"
 #include "net/server_resources.h"
 #include "records/answer_list.h"
+#include "station/database_menus.h"
+#include "station/ini_store.h"
 
 namespace talum {
 

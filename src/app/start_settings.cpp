@@ -1,8 +1,8 @@
 #include "app/start_settings.h"
 
-#include "app/local_config.h"
-#include "app/profile_keys.h"
-#include "app/work_folder.h"
+#include "station/local_config.h"
+#include "station/profile_keys.h"
+#include "station/work_folder.h"
 
 namespace talum {
 

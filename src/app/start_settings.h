@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ini_store.h"
+#include "station/ini_store.h"
 
 namespace talum {
 

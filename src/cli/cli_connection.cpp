@@ -142,7 +142,7 @@ int ClientConnection::Open() {
       profile_ = outcome.profile;
       return kExitOk;
     case LoginStep::kFailed:
-      if (outcome.message != 0) break;
+      if (outcome.problem != LoginProblem::kNone) break;
       Report("no exchange with the server at " + options_.host + ":" + options_.port);
       return kExitConnection;
     case LoginStep::kStayOpen:

@@ -11,8 +11,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/ini_key.h"
-#include "app/profile_keys.h"
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
 #include "format/format_engine.h"
@@ -24,6 +22,8 @@
 #include "output/export_sources.h"
 #include "records/numbers.h"
 #include "records/range_list.h"
+#include "station/ini_key.h"
+#include "station/profile_keys.h"
 
 namespace talum {
 namespace {
@@ -303,7 +303,7 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
   std::optional<FstTable> fst;
   if (!request.fst.empty()) {
     fst = LoadFstTable(request.fst, [&](std::string_view name) {
-      return std::string(host.GetServerText(kFormatPathCode, request.database, std::string(name) + ".FST"));
+      return std::string(host.GetServerText(kDatabaseSettings, request.database, std::string(name) + ".FST"));
     });
     if (host.failed_exchanges() > 0) {
       connection.Report("the table " + request.fst + ".FST, or a table it includes, could not be fetched");

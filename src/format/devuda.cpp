@@ -6,13 +6,13 @@
 
 #include "format/zududa_keys.h"
 #include "records/code_page.h"
+#include "records/iso2709.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
 namespace talum {
 namespace {
 
-constexpr char kMarcDelimiter = '\x1F';
 constexpr std::string_view kEmbeddedMark = "^1";
 // The subfields whose ISBD punctuation key 5 tidies, and the marks it removes
 // from the text before them.
@@ -34,7 +34,7 @@ bool FieldAndRest(const KeyCall& k, std::string_view arg, std::string& field, st
 void MarcDelimiters(KeyCall& k) {
   AnswerList& rec = k.record();
   for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
-    std::replace(rec[i].text.begin(), rec[i].text.end(), kMarcDelimiter, '^');
+    std::replace(rec[i].text.begin(), rec[i].text.end(), kIsoSubfieldDelimiter, '^');
   }
 }
 

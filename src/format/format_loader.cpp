@@ -44,7 +44,7 @@ std::string Expand(FormatHost& host, std::string_view database, std::string text
     if (depth >= kMaxInclusionDepth || budget.remaining <= 0) break;
     --budget.remaining;
     const std::string name = text.substr(open + 1, close - open - 1) + ".pft";
-    std::string included = Expand(host, database, PrepareFile(host.GetServerText(kFormatPathCode, database, name)),
+    std::string included = Expand(host, database, PrepareFile(host.GetServerText(kDatabaseSettings, database, name)),
                                   depth + 1, budget);
     if (text.size() - (close - open + 1) + included.size() > kMaxFormatTextBytes) break;
     text.replace(open, close - open + 1, included);
@@ -89,7 +89,7 @@ std::string LoadFormatText(FormatHost& host, std::string_view database, std::str
   if (!spec.empty() && spec.front() == '@') {
     std::string name(spec.substr(1));
     if (name.find('.') == std::string::npos) name += ".pft";
-    return Expand(host, database, PrepareFile(host.GetServerText(kFormatPathCode, database, name)), 0, budget);
+    return Expand(host, database, PrepareFile(host.GetServerText(kDatabaseSettings, database, name)), 0, budget);
   }
   std::string text = FormatTextToUtf8(spec);
   text.resize(CutComment(text).size());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "format/format_host.h"
+#include "format/path_codes.h"
 #include "records/answer_list.h"
 
 namespace talum {
@@ -14,7 +15,6 @@ namespace talum {
 constexpr char kInclusionOpen = '\x1C';
 constexpr char kInclusionClose = '\x1D';
 constexpr char kSubstituteByte = '\x1A';
-constexpr int kFormatPathCode = 10;  // files of a database
 
 // The line before its first "/*" that lies outside a stretch between two ', two "
 // or two |; a stretch whose closing character is missing ends the search.

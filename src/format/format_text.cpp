@@ -43,13 +43,6 @@ size_t Utf8Advance(std::string_view text, size_t characters) {
   return i;
 }
 
-size_t Utf8Length(std::string_view text) {
-  if (text.empty()) return 0;
-  size_t count = 1;
-  for (size_t i = 1; i < text.size(); ++i) count += !IsContinuation(static_cast<unsigned char>(text[i]));
-  return count;
-}
-
 void Utf8UpperCaseInPlace(char* text, size_t length) {
   auto* bytes = reinterpret_cast<unsigned char*>(text);
   size_t i = 0;

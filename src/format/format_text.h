@@ -10,8 +10,6 @@ namespace talum {
 // Byte offset just past the first `characters` characters of the text (its size
 // when it has fewer). A character starts at every byte that is not 10xxxxxx.
 size_t Utf8Advance(std::string_view text, size_t characters);
-// The number of characters, counted the same way.
-size_t Utf8Length(std::string_view text);
 
 // Upper-cases UTF-8 text in place, character by character (Unicode simple case
 // mapping). A character whose upper-case form has another byte length, and

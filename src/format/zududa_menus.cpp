@@ -47,7 +47,7 @@ const Menu& MenuCache::Get(FormatHost& host, std::string_view database, std::str
   key += Utf8UpperCase(name);
   auto it = menus_.find(key);
   if (it != menus_.end()) return it->second;
-  Menu menu = ReadMenu(SplitLines(host.GetServerText(kFormatPathCode, database, name)));
+  Menu menu = ReadMenu(SplitLines(host.GetServerText(kDatabaseSettings, database, name)));
   for (MenuEntry& entry : menu) {
     entry.code = AnsiToUtf8(entry.code);
     entry.text = AnsiToUtf8(entry.text);
@@ -192,7 +192,7 @@ int FilePerPass(KeyCall& k) {
     if (pass <= menu.size()) k.result += part == 'T' ? menu[pass - 1].code : menu[pass - 1].text;
     return 0;
   }
-  const std::vector<std::string> lines = ServerLines(k.host(), kFormatPathCode, k.database(), name);
+  const std::vector<std::string> lines = ServerLines(k.host(), kDatabaseSettings, k.database(), name);
   if (pass <= lines.size()) k.result += lines[pass - 1];
   return 0;
 }

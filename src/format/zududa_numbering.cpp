@@ -23,7 +23,7 @@ int Numbering(KeyCall& k, bool compress) {
   if (language.empty()) return 0;
   std::vector<std::string> alphabet;
   if (const MenuEntry* entry = FindMenuEntry(DatabaseMenu(k, kAlphabetMenu), language)) {
-    for (std::string_view line : TextLines(k.host().GetServerText(kFormatPathCode, k.database(), entry->text))) {
+    for (std::string_view line : TextLines(k.host().GetServerText(kDatabaseSettings, k.database(), entry->text))) {
       if (!line.empty()) alphabet.push_back(AnsiToUtf8(line));
     }
   }

@@ -13,6 +13,7 @@
 #include "records/code_page.h"
 #include "records/escapes.h"
 #include "records/numbers.h"
+#include "records/text_functions.h"
 
 namespace talum {
 namespace {
@@ -148,7 +149,7 @@ int FilePathPart(KeyCall& k, char which) {
 
 // "+95" text: its length in characters.
 int CharacterCount(KeyCall& k) {
-  k.result += std::to_string(Utf8Length(k.arg));
+  k.result += std::to_string(Utf8CharacterCount(k.arg));
   return 0;
 }
 
@@ -179,7 +180,7 @@ int Substring(KeyCall& k) {
     i = end;
   }
   if (!from_start) {
-    const size_t characters = Utf8Length(text);
+    const size_t characters = Utf8CharacterCount(text);
     offset = offset >= characters ? 0 : characters - offset;
   }
   text.remove_prefix(Utf8Advance(text, offset));

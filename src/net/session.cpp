@@ -8,15 +8,6 @@
 #include "records/numbers.h"
 
 namespace talum {
-namespace {
-
-constexpr int kMessageUserUnknown = 944;
-constexpr int kMessageAccessDenied = 1013;
-constexpr int kMessageClientLimit = 1237;
-constexpr int kMessageRegistrationFailed = 1238;
-
-}  // namespace
-
 LoginOutcome LogIn(ExchangeEngine& engine, std::string_view host, std::string_view port,
                    std::string_view workstation, std::string_view user, std::string_view password) {
   LoginOutcome outcome;
@@ -30,7 +21,7 @@ LoginOutcome LogIn(ExchangeEngine& engine, std::string_view host, std::string_vi
   const auto code = ParseInt(answer[0].text);
   if (!code) {
     outcome.step = LoginStep::kStayOpen;
-    outcome.message = kMessageRegistrationFailed;
+    outcome.problem = LoginProblem::kRegistrationFailed;
     return outcome;
   }
   outcome.return_code = *code;
@@ -44,20 +35,20 @@ LoginOutcome LogIn(ExchangeEngine& engine, std::string_view host, std::string_vi
       break;
     case kCodeClientLimit:
       outcome.step = LoginStep::kFailed;
-      outcome.message = kMessageClientLimit;
+      outcome.problem = LoginProblem::kClientLimit;
       break;
     case kCodeAccessDenied:
       outcome.step = LoginStep::kFailed;
-      outcome.message = kMessageAccessDenied;
+      outcome.problem = LoginProblem::kAccessDenied;
       break;
     case kCodeUserUnknown:
       outcome.step = LoginStep::kStayOpen;
-      outcome.message = kMessageUserUnknown;
+      outcome.problem = LoginProblem::kUserUnknown;
       outcome.clear_fields = true;
       break;
     default: {
       outcome.step = LoginStep::kStayOpen;
-      outcome.message = kMessageRegistrationFailed;
+      outcome.problem = LoginProblem::kRegistrationFailed;
       outcome.clear_fields = true;
       AnswerList ignored;
       UnregisterClient(engine, user, ignored);

@@ -27,19 +27,29 @@ enum class LoginStep {
   kStayOpen,    // show the error box, stay open for another try
 };
 
+// What the error box of a failed log-in tells; the workstation's message list
+// gives each its text.
+enum class LoginProblem {
+  kNone,
+  kUserUnknown,         // -3333: unknown user or wrong password
+  kAccessDenied,        // -3336
+  kClientLimit,         // -3338: the server serves as many clients as it may
+  kRegistrationFailed,  // any other code, or an answer that is no number
+};
+
 struct LoginOutcome {
   LoginStep step = LoginStep::kIgnored;
   int return_code = 0;       // the code of the answer, when one was read
-  int message = 0;           // message number of the error box, 0 for none
+  LoginProblem problem = LoginProblem::kNone;  // the error box to show, if any
   bool clear_fields = false; // empty both fields and focus the user name
   std::string profile;       // the workstation profile, an INI text
 };
 
 // Registers (command A) and interprets the answer as the dialog does: 0 gives the
-// profile; -3338 and -3336 fail with messages 1237 and 1013; -3333 stays open
-// with message 944; any other code stays open with message 1238 after
+// profile; -3338 and -3336 fail (kClientLimit, kAccessDenied); -3333 stays open
+// (kUserUnknown); any other code stays open (kRegistrationFailed) after
 // unregistering the user (command B). A code that is not a number stays open
-// with message 1238 and unregisters nothing.
+// (kRegistrationFailed) and unregisters nothing.
 LoginOutcome LogIn(ExchangeEngine& engine, std::string_view host, std::string_view port,
                    std::string_view workstation, std::string_view user, std::string_view password);
 

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/message_catalogue.h"
-#include "app/result_selection.h"
 #include "output/export_record.h"
 #include "output/export_run.h"
 #include "output/export_sources.h"
 #include "records/answer_list.h"
+#include "station/message_catalogue.h"
+#include "station/result_selection.h"
 
 namespace talum {
 

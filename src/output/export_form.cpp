@@ -16,10 +16,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/ini_key.h"
-#include "app/profile_keys.h"
-#include "app/qt_window_passes.h"
-#include "app/work_folder.h"
+#include "station/ini_key.h"
+#include "station/profile_keys.h"
+#include "station/qt_window_passes.h"
+#include "station/work_folder.h"
 
 namespace talum {
 namespace {

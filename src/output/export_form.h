@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/result_selection.h"
-#include "app/workstation.h"
 #include "output/export_job.h"
+#include "station/result_selection.h"
+#include "station/workstation.h"
 
 class QButtonGroup;
 class QComboBox;

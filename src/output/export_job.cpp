@@ -39,7 +39,7 @@ int ExportPortion(int brief_rows, int max_brief_portion) { return std::max((brie
 
 std::vector<std::string> ExportJob::FstMenu(const std::string& database, const std::string& menu_name) {
   AnswerList lines;
-  resources_.GetServerText(kFormatPathCode, database, menu_name, lines);
+  resources_.GetServerText(kDatabaseSettings, database, menu_name, lines);
   return ReadFstMenu(lines);
 }
 
@@ -52,7 +52,7 @@ ExportJobResult ExportJob::Run(const ResultSelection& result, const ExportChoice
   std::optional<FstTable> fst;
   if (!choices.fst.empty()) {
     fst = LoadFstTable(choices.fst, [&](std::string_view name) {
-      return std::string(host.GetServerText(kFormatPathCode, result.database, std::string(name) + ".FST"));
+      return std::string(host.GetServerText(kDatabaseSettings, result.database, std::string(name) + ".FST"));
     });
     // An empty table would turn every record into an empty one.
     if (fst->entries.empty()) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/result_selection.h"
 #include "net/exchange_engine.h"
 #include "net/server_resources.h"
 #include "output/export_dialog_rules.h"
 #include "output/export_run.h"
 #include "output/export_sources.h"
+#include "station/result_selection.h"
 
 namespace talum {
 

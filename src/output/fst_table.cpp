@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/numbers.h"
+#include "records/text_functions.h"
 
 namespace talum {
 namespace {
@@ -15,12 +16,6 @@ std::string AsciiUpper(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return upper;
-}
-
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // The word at the start of `rest` (after leading blanks); `rest` keeps what follows

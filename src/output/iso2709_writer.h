@@ -9,19 +9,9 @@
 #include <string_view>
 
 #include "records/answer_list.h"
+#include "records/iso2709.h"
 
 namespace talum {
-
-constexpr char kIsoFieldDelimiter = '\x1E';
-constexpr char kIsoRecordDelimiter = '\x1D';
-constexpr char kIsoSubfieldDelimiter = '\x1F';  // "^" of a MARC export
-
-constexpr std::string_view kIsoLeaderTemplate = "00000000002200000000450 ";
-constexpr size_t kIsoLeaderLength = 24;
-constexpr size_t kIsoDirectoryEntryLength = 12;
-constexpr size_t kIsoMaxFieldText = 9998;      // longer texts are cut to this
-constexpr size_t kIsoMaxRecordLength = 99999;  // fields that would pass it are left out
-constexpr int kIsoLongTag = 998;               // carries tags of four or more digits
 
 struct IsoWriteOptions {
   char field_delimiter = kIsoFieldDelimiter;

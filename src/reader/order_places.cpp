@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/database_menus.h"
+#include "station/database_menus.h"
 
 namespace talum {
 

@@ -3,23 +3,14 @@
 #include <ctime>
 #include <optional>
 
-#include "app/profile_keys.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "records/record.h"
+#include "station/message_numbers.h"
+#include "station/profile_keys.h"
 
 namespace talum {
 namespace {
-
-constexpr int kAttention = 138;
-constexpr int kError = 140;
-constexpr int kTooManyBooks = 168;
-constexpr int kOverdueBooks = 169;
-constexpr int kLogInRefused = 170;
-constexpr int kOrdersRefused = 171;
-constexpr int kReaderNotFound = 172;
-constexpr int kWrongIdentifier = 173;
-constexpr int kReaderBlocked = 940;
 
 // The whole record of each hit, as the server writes it.
 constexpr std::string_view kRecordFormat = "mpl,&ZUDUDA('+0')";
@@ -104,7 +95,7 @@ ReaderCheck::ReaderCheck(Workstation& workstation, std::function<int32_t()> toda
     : workstation_(workstation), today_(std::move(today)) {}
 
 void ReaderCheck::Notice(int message, PromptIcon icon) {
-  workstation_.prompt().Tell(workstation_.Message(kAttention), workstation_.Message(message), icon);
+  workstation_.prompt().Tell(workstation_.Message(msg::kAttention), workstation_.Message(message), icon);
 }
 
 bool ReaderCheck::FullCheck(std::string_view identifier) {
@@ -117,13 +108,13 @@ bool ReaderCheck::FullCheck(std::string_view identifier) {
       return false;
   }
   if (answer.size() <= 2) {
-    Notice(kReaderNotFound, PromptIcon::kExclamation);
+    Notice(msg::kReaderNotFound, PromptIcon::kExclamation);
     return false;
   }
   AnswerList record;
   StoredLineToRec(answer[2].text, record);
   if (!RecFieldValue(record, RecFindField(record, settings.rights_tag, 1)).empty()) {
-    Notice(kReaderBlocked, PromptIcon::kExclamation);
+    Notice(msg::kReaderBlocked, PromptIcon::kExclamation);
     return false;
   }
 
@@ -133,23 +124,23 @@ bool ReaderCheck::FullCheck(std::string_view identifier) {
 
   const Loans loans = CountLoans(record, settings, today_());
   for (const std::string& date : loans.bad_dates)
-    workstation_.prompt().Tell(workstation_.Message(kError), date + " - is not valid date", PromptIcon::kError);
+    workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption), date + " - is not valid date", PromptIcon::kError);
   int breaches = 0;
   if (settings.max_books > 0 && loans.on_loan >= settings.max_books) {
-    Notice(kTooManyBooks, PromptIcon::kExclamation);
+    Notice(msg::kTooManyBooks, PromptIcon::kExclamation);
     ++breaches;
   }
   if (settings.max_overdue > 0 && loans.overdue >= settings.max_overdue) {
-    Notice(kOverdueBooks, PromptIcon::kExclamation);
+    Notice(msg::kOverdueBooks, PromptIcon::kExclamation);
     ++breaches;
   }
   bool may_order = true;
   if (breaches > 0 && settings.reader_access >= 2) {
-    Notice(kLogInRefused, PromptIcon::kError);
+    Notice(msg::kLogInRefused, PromptIcon::kError);
     return false;
   }
   if (breaches > 0 && settings.reader_access == 1) {
-    Notice(kOrdersRefused, PromptIcon::kExclamation);
+    Notice(msg::kOrdersRefused, PromptIcon::kExclamation);
     may_order = false;
   }
 
@@ -162,7 +153,7 @@ bool ReaderCheck::FullCheck(std::string_view identifier) {
 
 IdentityResult ReaderCheck::IdentityCheck(std::string_view identifier) {
   if (identifier == workstation_.reader().identifier) return IdentityResult::kConfirmed;
-  Notice(kWrongIdentifier, PromptIcon::kExclamation);
+  Notice(msg::kWrongIdentifier, PromptIcon::kExclamation);
   ++wrong_;
   const int tolerated = ReadReaderSettings(workstation_.profile()).max_registration;
   return wrong_ > tolerated ? IdentityResult::kGiveUp : IdentityResult::kWrong;

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_store.h"
-#include "app/workstation.h"
 #include "records/answer_list.h"
+#include "station/ini_store.h"
+#include "station/workstation.h"
 
 namespace talum {
 

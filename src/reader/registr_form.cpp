@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/profile_keys.h"
-#include "app/qt_window_passes.h"
 #include "reader/order_places.h"
+#include "station/profile_keys.h"
+#include "station/qt_window_passes.h"
 
 namespace talum {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/reader_log_in.h"
-#include "app/workstation.h"
 #include "reader/reader_check.h"
+#include "reader/reader_log_in.h"
+#include "station/workstation.h"
 
 class QCheckBox;
 class QComboBox;

@@ -6,6 +6,16 @@
 
 namespace talum {
 
+// The text without blanks and control characters (bytes up to 32) at both ends,
+// or at its end only.
+std::string_view Trim(std::string_view text);
+std::string_view TrimEnd(std::string_view text);
+// Equal when the ASCII letters are upper-cased (other bytes compare as they are).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// The number of characters of a UTF-8 text: the bytes that do not continue a
+// character.
+size_t Utf8CharacterCount(std::string_view utf8);
+
 // Colon, backslash, slash and blank each become "_" (names of work-folder files).
 std::string CleanFileName(std::string_view name);
 // Every byte below 32 becomes `replacement`.

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "format/path_codes.h"
+
 namespace talum {
 namespace fs = std::filesystem;
 namespace {
@@ -74,16 +76,16 @@ std::optional<std::string> DataFolder::FindDatabase(std::string_view name) const
 }
 
 std::optional<fs::path> DataFolder::CodeFolder(int path_code, std::string_view database) const {
-  if (path_code == 0) return root_ / "system";
-  if (path_code == 1) return root_ / "db";
+  if (path_code == kCommonFiles) return root_ / "system";
+  if (path_code == kDatabaseList) return root_ / "db";
   const auto name = FindDatabase(database);
   if (!name) return std::nullopt;
   const fs::path folder = root_ / "db" / *name;
   switch (path_code) {
-    case 2:
-    case 10: return folder;
-    case 3: return folder / "files";
-    case 11: return folder / "pages";
+    case kDatabaseFolder:
+    case kDatabaseSettings: return folder;
+    case kDatabaseDocuments: return folder / "files";
+    case kPagePictures: return folder / "pages";
     default: return std::nullopt;
   }
 }

@@ -2,18 +2,12 @@
 
 #include <cctype>
 
+#include "records/iso2709.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
 namespace talum {
 namespace {
-
-constexpr char kFieldEnd = '\x1E';
-constexpr char kRecordEnd = '\x1D';
-constexpr char kSubfieldMark = '\x1F';
-constexpr size_t kLeaderBytes = 24;
-constexpr size_t kDirectoryEntryBytes = 12;
-constexpr int kLongTagField = 998;  // export writes tags of four or more digits here
 
 std::optional<int32_t> Digits(std::string_view text) {
   for (const char c : text) {
@@ -23,7 +17,7 @@ std::optional<int32_t> Digits(std::string_view text) {
 }
 
 void AddField(AnswerList& rec, int tag, std::string value) {
-  if (tag == kLongTagField) {
+  if (tag == kIsoLongTag) {
     // "tag: text" written for a tag that does not fit three digits.
     const size_t colon = value.find(": ");
     const auto real = colon == std::string::npos ? std::nullopt : Digits(value.substr(0, colon));
@@ -33,7 +27,7 @@ void AddField(AnswerList& rec, int tag, std::string value) {
     }
   }
   for (char& c : value) {
-    if (c == kSubfieldMark) c = '^';
+    if (c == kIsoSubfieldDelimiter) c = '^';
   }
   if (value.size() > kMaxImportFieldBytes) value.resize(kMaxImportFieldBytes);
   if (tag > 0 && !value.empty()) rec.push_back({std::move(value), tag});
@@ -41,24 +35,24 @@ void AddField(AnswerList& rec, int tag, std::string value) {
 
 // One ISO 2709 record; false when its leader or directory cannot be read.
 bool ReadOneIso(std::string_view record, AnswerList& rec) {
-  if (record.size() < kLeaderBytes) return false;
+  if (record.size() < kIsoLeaderLength) return false;
   const auto base = Digits(record.substr(12, 5));
-  if (!base || *base < static_cast<int32_t>(kLeaderBytes) ||
+  if (!base || *base < static_cast<int32_t>(kIsoLeaderLength) ||
       static_cast<size_t>(*base) > record.size()) {
     return false;
   }
   const std::string_view data = record.substr(*base);
   RecNew(rec);
-  for (size_t at = kLeaderBytes; at + kDirectoryEntryBytes <= static_cast<size_t>(*base);
-       at += kDirectoryEntryBytes) {
-    if (record[at] == kFieldEnd) break;
+  for (size_t at = kIsoLeaderLength; at + kIsoDirectoryEntryLength <= static_cast<size_t>(*base);
+       at += kIsoDirectoryEntryLength) {
+    if (record[at] == kIsoFieldDelimiter) break;
     const auto tag = Digits(record.substr(at, 3));
     const auto length = Digits(record.substr(at + 3, 4));
     const auto start = Digits(record.substr(at + 7, 5));
     if (!tag || !length || !start) return false;
     if (static_cast<size_t>(*start) > data.size()) return false;
     std::string_view value = data.substr(*start, *length);
-    if (!value.empty() && value.back() == kFieldEnd) value.remove_suffix(1);
+    if (!value.empty() && value.back() == kIsoFieldDelimiter) value.remove_suffix(1);
     AddField(rec, *tag, std::string(value));
   }
   return true;
@@ -74,7 +68,7 @@ int ReadIso2709(std::string_view bytes, std::vector<AnswerList>& out) {
     // Line breaks between records are tolerated.
     while (pos < bytes.size() && (bytes[pos] == '\r' || bytes[pos] == '\n')) ++pos;
     if (pos >= bytes.size()) break;
-    size_t end = bytes.find(kRecordEnd, pos);
+    size_t end = bytes.find(kIsoRecordDelimiter, pos);
     if (end == std::string_view::npos) end = bytes.size();
     if (ReadOneIso(bytes.substr(pos, end - pos), rec)) {
       out.push_back(std::move(rec));

@@ -155,7 +155,7 @@ TEST(MenuTest, SevenLineMenuHasTwoEntriesAndTheSecondShowsItsCode) {
 struct LoginCase {
   const char* code;
   LoginStep step;
-  int message;
+  LoginProblem problem;
   bool unregisters;
 };
 
@@ -167,7 +167,7 @@ TEST_P(LoginTest, ReturnCodes) {
   server_.Add(AnswerLines({"0"}));
   const LoginOutcome outcome = LogIn(engine_, "127.0.0.1", server_.Port(), "R", "reader", "pw");
   EXPECT_EQ(outcome.step, c.step);
-  EXPECT_EQ(outcome.message, c.message);
+  EXPECT_EQ(outcome.problem, c.problem);
   const auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), c.unregisters ? 2u : 1u);
   if (c.unregisters) {
@@ -179,12 +179,12 @@ TEST_P(LoginTest, ReturnCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LoginTest,
-                         ::testing::Values(LoginCase{"0", LoginStep::kRegistered, 0, false},
-                                           LoginCase{"-3338", LoginStep::kFailed, 1237, false},
-                                           LoginCase{"-3336", LoginStep::kFailed, 1013, false},
-                                           LoginCase{"-3333", LoginStep::kStayOpen, 944, false},
-                                           LoginCase{"-1", LoginStep::kStayOpen, 1238, true},
-                                           LoginCase{"x", LoginStep::kStayOpen, 1238, false}));
+                         ::testing::Values(LoginCase{"0", LoginStep::kRegistered, LoginProblem::kNone, false},
+                                           LoginCase{"-3338", LoginStep::kFailed, LoginProblem::kClientLimit, false},
+                                           LoginCase{"-3336", LoginStep::kFailed, LoginProblem::kAccessDenied, false},
+                                           LoginCase{"-3333", LoginStep::kStayOpen, LoginProblem::kUserUnknown, false},
+                                           LoginCase{"-1", LoginStep::kStayOpen, LoginProblem::kRegistrationFailed, true},
+                                           LoginCase{"x", LoginStep::kStayOpen, LoginProblem::kRegistrationFailed, false}));
 
 TEST_F(ResourcesTest, EmptyUserNameDoesNothingAndLogOutCleansTheWorkFolder) {
   EXPECT_EQ(LogIn(engine_, "127.0.0.1", server_.Port(), "R", "", "pw").step, LoginStep::kIgnored);

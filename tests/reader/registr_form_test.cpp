@@ -21,11 +21,11 @@
 
 #include "app/connect_form.h"
 #include "app/label_form.h"
-#include "app/qt_window_passes.h"
 #include "app/rmain_form.h"
-#include "app/wait_form.h"
 #include "net/session.h"
 #include "records/code_page.h"
+#include "station/qt_window_passes.h"
+#include "station/wait_form.h"
 #include "recording_prompt.h"
 #include "talumd_process.h"
 #include "test_workstation.h"

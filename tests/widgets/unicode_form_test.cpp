@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "app/message_catalogue.h"
-#include "app/qt_window_passes.h"
+#include "station/message_catalogue.h"
+#include "station/qt_window_passes.h"
 
 namespace talum {
 namespace {

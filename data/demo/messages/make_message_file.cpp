@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/read_file.h"
 #include "records/code_page.h"
 #include "records/numbers.h"
 #include "records/record.h"
+#include "station/read_file.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 
 #include "app/connect_form.h"
 #include "app/label_form.h"
-#include "app/local_config.h"
-#include "app/qt_display_web_page.h"
-#include "app/qt_message_prompt.h"
 #include "app/qt_termination_signals.h"
-#include "app/qt_window_passes.h"
 #include "app/rmain_form.h"
-#include "app/wait_form.h"
-#include "app/workstation.h"
-#include "reader/registr_form.h"
+#include "display/qt_display_web_page.h"
 #include "output/export_form.h"
+#include "reader/registr_form.h"
+#include "station/local_config.h"
+#include "station/qt_message_prompt.h"
+#include "station/qt_window_passes.h"
+#include "station/wait_form.h"
+#include "station/workstation.h"
 #include "widgets/unicode_form.h"
 
 namespace {

@@ -1,0 +1,74 @@
+#pragma once
+// The dictionary page of the main window around a `TDictionContext`: the key
+// field with its typing-pause timer (`DictionSence`) and key completion
+// (`KEYSERVICE`), the grid of terms with their counts, and the line-back and
+// line-forward buttons. The rules live in search/diction_context.h.
+
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/diction_context.h"
+
+class QAbstractButton;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace talum {
+
+class DictionPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Widgets {
+    QLineEdit* key;
+    QTableWidget* grid;
+    QPushButton* previous;
+    QPushButton* next;
+    QAbstractButton* page_up;
+    QAbstractButton* page_down;
+  };
+  struct Settings {
+    int pause_ms = 300;  // DictionSence
+    bool key_service = true;
+    int portion = 3;
+  };
+
+  DictionPanel(TermSource& source, const Widgets& widgets, const Settings& settings, QObject* parent);
+
+  // A search kind was chosen: shows its dictionary from the first term.
+  void ShowKind(const std::string& database, const std::string& prefix, int type,
+                std::vector<std::string> explanation_menu);
+  // No kind chosen: empty view, buttons disabled.
+  void Clear();
+  const TDictionContext& context() const { return context_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void KeyChanged();
+  void KeyTimerTimer();
+  void MoveView(DictionMove action);
+  // A key in the grid; true when it was handled here.
+  bool GridKeyPress(QKeyEvent* key);
+  // F6 and F7 in the key field: the selected text, or the whole text, read
+  // in the other keyboard layout or with its letter case inverted.
+  void ConvertKey(bool switch_layout);
+  void FitRows();
+  void ShowView();
+
+  TDictionContext context_;
+  Widgets widgets_;
+  Settings settings_;
+  bool kind_selected_ = false;
+  bool filling_key_ = false;
+  QTimer KeyTimer;
+};
+
+}  // namespace talum
