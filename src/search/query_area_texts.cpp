@@ -5,6 +5,7 @@
 #include "records/code_page.h"
 #include "records/text_functions.h"
 #include "search/query_terms.h"
+#include "search/quoted_term.h"
 
 namespace talum {
 
@@ -39,7 +40,7 @@ std::vector<std::string> HintLines(const HintCauses& causes, const HintTexts& te
 
 LinkQuery MakeLinkQuery(std::string_view expression, std::string_view similar_documents, int min_highlight_length) {
   LinkQuery query;
-  query.expression = "\"" + std::string(expression) + "\"";
+  query.expression = QuotedTerm("", expression, false);
   query.description = query.expression + " (" + std::string(similar_documents) + ")";
   if (Utf8CharacterCount(expression) >= static_cast<size_t>(std::max(min_highlight_length, 0)))
     query.highlight_words.push_back(Utf8UpperCase(expression));

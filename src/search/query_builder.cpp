@@ -8,6 +8,8 @@
 #include "records/deflexion.h"
 #include "records/record.h"
 #include "records/text_functions.h"
+#include "search/quoted_term.h"
+#include "search/sequential_query.h"
 
 namespace talum {
 
@@ -125,22 +127,14 @@ BuiltQuery QueryBuilder::Build(std::vector<QueryTerm>& rows, const QueryOptions&
 }
 
 void QueryBuilder::AddTerm(const QueryTerm& row, const QueryOptions& options, BuiltQuery& query) {
-  query.expression += '"';
-  query.expression += row.prefix;
-  query.expression += row.text;
-  query.description += '"';
-  query.description += row.text;
   const SearchKind* kind = Kind(options);
   const bool rubricator = kind != nullptr && kind->dictionary_type == kRubricatorDictionary;
   // A short keyword truncated would bring in too many words.
   const bool short_keyword = !settings_.kinds.empty() && row.prefix == settings_.kinds.front().prefix &&
                              Utf8CharacterCount(row.text) < static_cast<size_t>(std::max(settings_.min_keyword_length, 0));
-  if (options.truncate && !rubricator && !short_keyword) {
-    query.expression += '$';
-    query.description += '$';
-  }
-  query.expression += '"';
-  query.description += '"';
+  const bool truncate = options.truncate && !rubricator && !short_keyword;
+  query.expression += QuotedTerm(row.prefix, row.text, truncate);
+  query.description += '"' + row.text + (truncate ? "$\"" : "\"");
   if (const Qualifier* qualifier = RowQualifier(row)) query.expression += qualifier->value;
 }
 
@@ -158,17 +152,8 @@ void QueryBuilder::AddExpandedTerm(const QueryTerm& row, const std::vector<std::
       query.description += ' ';
     }
     const std::string term = deflect ? RemoveEnding(list[i]) : list[i];
-    query.expression += '"';
-    query.expression += row.prefix;
-    query.expression += term;
-    query.description += '"';
-    query.description += term;
-    if (options.truncate) {
-      query.expression += '$';
-      query.description += '$';
-    }
-    query.expression += '"';
-    query.description += '"';
+    query.expression += QuotedTerm(row.prefix, term, options.truncate);
+    query.description += '"' + term + (options.truncate ? "$\"" : "\"");
     if (qualifier != nullptr) query.expression += qualifier->value;
   }
   query.expression += ')';
@@ -201,12 +186,10 @@ void QueryBuilder::Narrow(int number, BuiltQuery& query) const {
     query.description = reference + " " + words_.operators[1] + " (" + query.description + ")";
     return;
   }
-  AnswerList lines = SplitLines(std::string_view(row.expression).substr(1));
-  lines.resize(4);
-  std::string& base = lines[3].text;
+  SequentialQuery sequential = *ReadSequentialQuery(row.expression);
+  std::string& base = sequential.base;
   base = base.empty() ? query.expression : "(" + base + ")*(" + query.expression + ")";
-  query.expression = "?";
-  for (const TaggedLine& line : lines) query.expression += line.text + "\r\n";
+  query.expression = WriteSequentialQuery(sequential);
   query.description += " (" + words_.in_result_of + " " + row.description + ")";
 }
 

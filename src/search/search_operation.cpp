@@ -10,6 +10,7 @@
 #include "records/numbers.h"
 #include "records/record.h"
 #include "records/text_collation.h"
+#include "search/sequential_query.h"
 
 namespace talum {
 namespace {
@@ -20,15 +21,10 @@ constexpr std::string_view kDisplaySeparator = "&&&&&";
 // The sequential search's fourth line is a plain expression: its references are
 // the client's own and the server cannot resolve them.
 std::string ExpandSequentialReferences(const QueryHistory& history, std::string_view query) {
-  AnswerList lines = SplitLines(query.substr(1));
-  if (lines.size() < 4 || lines[3].text.find('#') == std::string::npos) return std::string(query);
-  lines[3].text = history.ExpandReferences(lines[3].text);
-  std::string out = "?";
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += '\n';
-    out += lines[i].text;
-  }
-  return out;
+  std::optional<SequentialQuery> sequential = ReadSequentialQuery(query);
+  if (!sequential || sequential->base.find('#') == std::string::npos) return std::string(query);
+  sequential->base = history.ExpandReferences(sequential->base);
+  return WriteSequentialQuery(*sequential);
 }
 
 }  // namespace

@@ -168,6 +168,16 @@ TEST_F(QueryBuilderTest, TermsAreExpandedThroughTheExpansionDatabase) {
   EXPECT_EQ(Build(rows, {.truncate = false, .kind = 3}).expression, "(\"S=ЛЕС\"+\"S=ЛЕСА\"+\"S=РОЩА\")");
 }
 
+// A double quote typed into a term, or coming from the expansion database,
+// cannot end the term and add operators or terms of its own.
+TEST_F(QueryBuilderTest, ADoubleQuoteCannotBreakOutOfItsTerm) {
+  std::vector<QueryTerm> rows = Rows({"WAR\"+\"K=$"});
+  EXPECT_EQ(Build(rows, {.kind = 0}).expression, "\"K=WAR+K=$$\"");
+  expansion_.records["SYN=ЛЕС"] = "ЛЕС\"*\"S=\x1E";
+  rows = Rows({"ЛЕС"}, "S=");
+  EXPECT_EQ(Build(rows, {.truncate = false, .kind = 3}).expression, "(\"S=ЛЕС\"+\"S=ЛЕС*S=\")");
+}
+
 TEST_F(QueryBuilderTest, ExpansionSettingsAndLists) {
   const ExpansionSettings other = ReadExpansionSettings("thes,SYN=,@syn", "CAT");
   EXPECT_TRUE(other.enabled);
