@@ -165,7 +165,15 @@ std::string RemoveEnding(std::string_view utf8_word) {
   const std::string ansi = Utf8ToAnsi(utf8_word);
   const int cut = DeflexCount(ansi);
   if (cut == 0) return std::string(utf8_word);
-  return AnsiToUtf8(std::string_view(ansi).substr(0, ansi.size() - cut));
+  // The count is of characters (one byte each in the single-byte form): as many
+  // whole characters leave the UTF-8 word, whatever their byte lengths, and the
+  // letters kept are the word's own, also those the code page cannot hold.
+  size_t end = utf8_word.size();
+  for (int left = cut; left > 0 && end > 0; --left) {
+    --end;
+    while (end > 0 && (static_cast<unsigned char>(utf8_word[end]) & 0xC0) == 0x80) --end;
+  }
+  return std::string(utf8_word.substr(0, end));
 }
 
 }  // namespace talum

@@ -155,8 +155,8 @@ TEST(DeflexionTest, StemEndingList) {
   EXPECT_FALSE(HasStemEnding(Utf8ToAnsi("АВАРИЙ")));
 }
 
-// The UTF-8 form: the letters DeflexCount finds are cut; a word it leaves
-// alone comes back byte for byte, even with characters the code page lacks.
+// The UTF-8 form: the letters DeflexCount finds are cut, whole characters; the
+// letters kept come back byte for byte, even those the code page lacks.
 TEST(DeflexionTest, RemoveEndingWorksOnUtf8) {
   const std::pair<std::string, std::string> cases[] = {
       {"КНИГАМИ", "КНИГ"}, {"книгами", "книг"}, {"ДОМ", "ДОМ"}, {"ЁЛКАМИ", "ЁЛКАМИ"},
