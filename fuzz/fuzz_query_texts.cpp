@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       talum::QueryHistory history;
       for (size_t i = 1; i < lines.size() && i <= talum::QueryHistory::kRows; ++i)
         history.Take(static_cast<int>(i)).expression = lines[i].text;
-      const std::string expanded = history.ExpandReferences(lines.empty() ? "" : lines[0].text);
-      if (expanded.size() > (4u << 20)) __builtin_trap();
+      const std::optional<std::string> expanded = history.ExpandReferences(lines.empty() ? "" : lines[0].text);
+      if (expanded && expanded->size() > (4u << 20)) __builtin_trap();
       // Narrowing by each row, with the terms of line 0.
       talum::SearchSettings settings;
       settings.kinds.push_back({});

@@ -312,7 +312,8 @@ void TRmainForm::ConnectSearchRoad() {
     result.portion = list.PortionSize();
     if (list.query() <= 0) return;
     result.query = QueryComboBox->currentText().toStdString();
-    result.expression = query_history_.ExpandReferences(query_history_.Row(list.query()).expression);
+    result.expression =
+        query_history_.ExpandReferences(query_history_.Row(list.query()).expression).value_or(std::string());
     result.hits = list.hits();
     const TIntList& marked = list.marks().mfns();
     for (int32_t i = 0; i < marked.Count(); ++i) result.marked.push_back(marked.Get(i));

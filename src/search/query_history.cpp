@@ -1,14 +1,14 @@
 #include "search/query_history.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace talum {
 namespace {
 
 // A chain of references can double the text at every level (#2 = #1*#1,
-// #3 = #2*#2 ...); past this size the remaining references stay unexpanded
-// and the server refuses the expression instead of the client running out
-// of memory.
+// #3 = #2*#2 ...); past this size the expansion fails rather than the client
+// running out of memory.
 constexpr size_t kMaxExpandedBytes = 1 << 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -55,9 +55,8 @@ void QueryHistory::Free(int number) {
 void QueryHistory::Clear() { rows_.fill(QueryRow{}); }
 
 // Expanding a row's expression where it is referred to, depth first, gives the
-// same text as rescanning the inserted text from the left. A reference to a row
-// whose expansion is in progress (a cycle) is left as it stands.
-void QueryHistory::ExpandInto(std::string_view text, std::vector<int>& open, std::string& out) const {
+// same text as rescanning the inserted text from the left.
+bool QueryHistory::ExpandInto(std::string_view text, std::vector<int>& open, std::string& out) const {
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t mark = text.find('#', pos);
@@ -68,24 +67,25 @@ void QueryHistory::ExpandInto(std::string_view text, std::vector<int>& open, std
     const int number = RowNumberAt(text.substr(pos), length);
     if (!Used(number)) continue;
     const std::string& inner = rows_[number].expression;
-    bool in_progress = false;
-    for (int row : open) in_progress = in_progress || row == number;
-    if (in_progress || out.size() + inner.size() + 2 > kMaxExpandedBytes) continue;
+    if (inner.starts_with('?') || inner.starts_with('!')) return false;
+    if (std::find(open.begin(), open.end(), number) != open.end()) return false;
+    if (out.size() + inner.size() + 2 > kMaxExpandedBytes) return false;
     out.back() = '(';
     open.push_back(number);
-    ExpandInto(inner, open, out);
+    if (!ExpandInto(inner, open, out)) return false;
     open.pop_back();
     out += ')';
     pos += length;
   }
   out.append(text, pos);
+  return true;
 }
 
-std::string QueryHistory::ExpandReferences(std::string_view expression) const {
+std::optional<std::string> QueryHistory::ExpandReferences(std::string_view expression) const {
   std::string out;
   out.reserve(expression.size());
   std::vector<int> open;
-  ExpandInto(expression, open, out);
+  if (!ExpandInto(expression, open, out)) return std::nullopt;
   return out;
 }
 

@@ -5,6 +5,7 @@
 // narrowing selector and the brief list. Rows live while the program runs.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,15 @@ class QueryHistory {
   // The expression with every "#N" (N > 0 a used row) replaced by "(" + the
   // expression of row N + ")", scanning on right after the "#" replaced so
   // that references inside the inserted text are expanded too. A "#" not
-  // followed by the number of a used row stays as it is. Expansion is bounded:
-  // a query referring to itself, directly or through others, stops growing.
-  std::string ExpandReferences(std::string_view expression) const;
+  // followed by the number of a used row stays as it is. Nothing when the
+  // expansion cannot be made: a query that refers to itself, directly or
+  // through others (so no chain is deeper than the rows), an expansion beyond
+  // 1 MiB, or a reference to a sequential ("?") or full-text ("!")
+  // query, which no search expression can hold.
+  std::optional<std::string> ExpandReferences(std::string_view expression) const;
 
  private:
-  void ExpandInto(std::string_view text, std::vector<int>& open, std::string& out) const;
+  bool ExpandInto(std::string_view text, std::vector<int>& open, std::string& out) const;
 
   std::array<QueryRow, kRows + 1> rows_{};  // index 0 unused
 };

@@ -20,10 +20,12 @@ constexpr std::string_view kDisplaySeparator = "&&&&&";
 
 // The sequential search's fourth line is a plain expression: its references are
 // the client's own and the server cannot resolve them.
-std::string ExpandSequentialReferences(const QueryHistory& history, std::string_view query) {
+std::optional<std::string> ExpandSequentialReferences(const QueryHistory& history, std::string_view query) {
   std::optional<SequentialQuery> sequential = ReadSequentialQuery(query);
   if (!sequential || sequential->base.find('#') == std::string::npos) return std::string(query);
-  sequential->base = history.ExpandReferences(sequential->base);
+  const std::optional<std::string> base = history.ExpandReferences(sequential->base);
+  if (!base) return std::nullopt;
+  sequential->base = *base;
   return WriteSequentialQuery(*sequential);
 }
 
@@ -84,14 +86,16 @@ int SearchOperation::Run(std::string_view expression, int count, int first, Sear
   portion.brief.clear();
   portion.records.clear();
   sort_dropped_ = false;
-  std::string query;
+  std::optional<std::string> expanded;
   if (expression.starts_with('?')) {
-    query = ExpandSequentialReferences(history_, expression);
+    expanded = ExpandSequentialReferences(history_, expression);
   } else if (expression.starts_with('!')) {
-    query = expression;
+    expanded = std::string(expression);
   } else {
-    query = history_.ExpandReferences(expression);
+    expanded = history_.ExpandReferences(expression);
   }
+  if (!expanded) return -1;  // a reference that cannot be expanded
+  const std::string& query = *expanded;
   while (true) {
     const bool sorted = !sort_format_.empty();
     const std::string format = ResultFormat(sorted ? sort_format_ : brief_format_);

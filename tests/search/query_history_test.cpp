@@ -56,22 +56,26 @@ TEST(QueryHistoryTest, ExpandsReferences) {
   for (const Case& c : cases) EXPECT_EQ(history.ExpandReferences(c.expression), c.expanded) << c.expression;
 }
 
-TEST(QueryHistoryTest, SelfReferencesStopGrowing) {
-  // 1 refers to itself; 2 and 3 to each other.
-  const QueryHistory history = HistoryOf({"#1+\"K=A\"", "\"K=B\"*#3", "#2^\"K=C\""});
-  EXPECT_EQ(history.ExpandReferences("#1"), "(#1+\"K=A\")");
-  EXPECT_EQ(history.ExpandReferences("#2"), "(\"K=B\"*(#2^\"K=C\"))");
-  EXPECT_EQ(history.ExpandReferences("#3+#1"), "((\"K=B\"*#3)^\"K=C\")+(#1+\"K=A\")");
-}
+// A query that refers to itself, a chain too long to hold, and a reference to
+// a sequential or full-text query cannot be expanded: the search fails rather
+// than sending the server a "#N" it cannot read or a text without end.
+TEST(QueryHistoryTest, ReferencesThatCannotBeExpandedFail) {
+  // 1 refers to itself; 2 and 3 to each other; 4 is sequential, 5 full text.
+  const QueryHistory history =
+      HistoryOf({"#1+\"K=A\"", "\"K=B\"*#3", "#2^\"K=C\"", "?!if p(v700) then '1' else '0' fi\r\n1\r\n9\r\n\r\n",
+                 "!война", "\"K=D\"*#4"});
+  for (const char* expression : {"#1", "#2", "#3+\"K=E\"", "#4", "#5", "#6"})
+    EXPECT_EQ(history.ExpandReferences(expression), std::nullopt) << expression;
+  EXPECT_EQ(history.ExpandReferences("\"K=E\"+#7"), "\"K=E\"+#7") << "no such row: the text stays";
 
-TEST(QueryHistoryTest, DoublingChainsAreBounded) {
-  QueryHistory history;
-  history.Take(1).expression = "\"K=WORD$\"";
+  QueryHistory doubling;
+  doubling.Take(1).expression = "\"K=WORD$\"";
   for (int row = 2; row <= QueryHistory::kRows; ++row)
-    history.Take(row).expression = "#" + std::to_string(row - 1) + "*#" + std::to_string(row - 1);
-  const std::string expanded = history.ExpandReferences("#99");
-  EXPECT_LE(expanded.size(), 2u << 20);
-  EXPECT_NE(expanded.find('#'), std::string::npos) << "what did not fit stays a reference";
+    doubling.Take(row).expression = "#" + std::to_string(row - 1) + "*#" + std::to_string(row - 1);
+  EXPECT_EQ(doubling.ExpandReferences("#99"), std::nullopt);
+  const std::optional<std::string> small = doubling.ExpandReferences("#3");
+  ASSERT_TRUE(small.has_value());
+  EXPECT_EQ(*small, "(((\"K=WORD$\")*(\"K=WORD$\"))*((\"K=WORD$\")*(\"K=WORD$\")))");
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ class QueryPanelTest : public testing::StartedMainWindowTest {
   // search operation does).
   int ServerHits(const std::string& expression, const std::string& database = "CAT") {
     AnswerList answer;
-    const std::string expanded = main_->queryHistory().ExpandReferences(expression);
-    if (Search(workstation_->engine(), database, expanded, 1, answer, "", 1) != 1 || answer.size() < 2) return -1;
+    const std::optional<std::string> expanded = main_->queryHistory().ExpandReferences(expression);
+    if (!expanded || Search(workstation_->engine(), database, *expanded, 1, answer, "", 1) != 1 || answer.size() < 2)
+      return -1;
     return std::stoi(answer[1].text);
   }
 

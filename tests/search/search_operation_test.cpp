@@ -127,6 +127,14 @@ TEST_F(SearchOperationTest, ChoosesTheSearchByTheFirstCharacterAndExpandsReferen
   EXPECT_TRUE(Sent(3).back().starts_with("#1 words")) << "a full-text query is not expanded";
 }
 
+TEST_F(SearchOperationTest, AReferenceThatCannotBeExpandedFailsWithoutAnExchange) {
+  history_.Take(1).expression = "#1+\"K=A\"";
+  history_.Take(2).expression = "!война";
+  for (const char* expression : {"#1", "\"K=B\"*#2", "?if p(v700) then '1' else '0' fi\n1\n9\n#1"})
+    EXPECT_EQ(search_.Run(expression, 5, 1, portion_), -1) << expression;
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
 TEST_F(SearchOperationTest, FailuresGiveMinusOneAndAnEmptyPortion) {
   ServeFormat("BRIEF", "v200\n");
   struct Case {
