@@ -40,7 +40,7 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 QueryPanel::QueryPanel(Workstation& workstation, QueryHistory& history, SearchOperation& search,
                        const Widgets& widgets, Hooks hooks, QObject* parent)
     : QObject(parent), workstation_(workstation), history_(history), search_(search), widgets_(widgets),
-      hooks_(std::move(hooks)), expansion_(workstation.engine()) {
+      hooks_(std::move(hooks)), expansion_(workstation.engine()), recorder_(workstation, history, search) {
   for (int i = 0; i < kOperatorCount; ++i) words_.operators[i] = workstation_.Message(msg::kOperatorWords[i]);
   words_.qualified_by = workstation_.Message(msg::kQualifiedBy);
   words_.in_result_of = workstation_.Message(msg::kInResultOf);
@@ -308,15 +308,23 @@ QueryOptions QueryPanel::Options() const {
   return options;
 }
 
-int QueryPanel::FreeHistoryRow() {
-  for (;;) {
-    if (const int number = history_.FindFreeRow(); number > 0) return number;
-    const std::string question =
-        workstation_.Message(msg::kHistoryFull) + ". " + workstation_.Message(msg::kClearHistory);
-    if (!workstation_.prompt().AskYesNo(workstation_.Message(msg::kAttention), question, PromptIcon::kQuestion))
-      return 0;
-    ClearHistory();
+int QueryPanel::FreeHistoryRow() { return recorder_.FreeRow([this] { ClearHistory(); }); }
+
+int QueryPanel::RecordSearch(const SearchRecord& record) {
+  if (workstation_.Busy()) return -1;
+  RecordedSearch recorded = recorder_.Record(record, database_, hooks_.portion_size(), [this] { ClearHistory(); });
+  switch (recorded.outcome) {
+    case RecordedSearch::Outcome::kAbandoned:
+      return -1;
+    case RecordedSearch::Outcome::kFailed:
+      NoCurrentQuery();
+      return -1;
+    case RecordedSearch::Outcome::kRecorded:
+      break;
   }
+  const int hits = recorded.query.hits;
+  AddQuery(recorded.row, std::move(recorded.query), std::move(recorded.portion));
+  return hits;
 }
 
 void QueryPanel::RunQuery() {

@@ -20,6 +20,7 @@
 #include "search/query_terms.h"
 #include "search/result_cache.h"
 #include "search/search_operation.h"
+#include "search/search_recorder.h"
 #include "search/search_settings.h"
 #include "station/workstation.h"
 
@@ -92,6 +93,10 @@ class QueryPanel : public QObject {
   void RunLinkQuery(const QString& database, const QString& format, const QString& expression);
   // The delete button of the query history window: every query forgotten.
   void ClearHistory();
+  // A search window's search, recorded in the history and shown as the
+  // current query; a failure empties the result. The hit count, or -1 when
+  // the search failed or the reader kept a full history.
+  int RecordSearch(const SearchRecord& record);
 
   // The terms of the grid, row 1 on.
   std::vector<QueryTerm> Terms() const;
@@ -145,6 +150,7 @@ class QueryPanel : public QObject {
   Widgets widgets_;
   Hooks hooks_;
   EngineTermExpansion expansion_;
+  SearchRecorder recorder_;
   QueryWords words_;
   const SearchSettings* settings_ = nullptr;
   std::string database_;
