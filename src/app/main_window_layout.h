@@ -30,6 +30,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"ExitMainMenuItem", "@90", 2},
     {"SearchMainMenuItem", "@961", 1},
     {"SearchKindMainMenuItem", "@991", 2},
+    {"SearchDebilMainMenuItem", "@905", 2},
     {"DisplayMainMenuItem", "@89", 1},
     {"DisplayFullRecordMainMenuItem", "@71", 2},
     {"RelationsMainMenuItem", "@760", 2},

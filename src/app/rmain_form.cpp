@@ -34,6 +34,7 @@
 #include "display/qt_display_panel.h"
 #include "net/session.h"
 #include "records/code_page.h"
+#include "search/debil_form.h"
 #include "search/qt_brief_list_panel.h"
 #include "search/qt_diction_panel.h"
 #include "search/qt_query_panel.h"
@@ -88,6 +89,10 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
                                 {panels_.QueryArea, panels_.TermGrid, panels_.CvalifComboBox, panels_.RunQueryBitBtn,
                                  QueryComboBox, panels_.DictionStringGrid, panels_.BriefRecGrid},
                                 std::move(query_hooks), this);
+  TDebilForm::Hooks simple_hooks;
+  simple_hooks.record = [this](const SearchRecord& record) { return query_panel_->RecordSearch(record); };
+  simple_hooks.display = [this] { query_panel_->ClearTerms(false); };
+  debil_form_ = new TDebilForm(workstation_, term_source_, std::move(simple_hooks), this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
@@ -172,6 +177,10 @@ void TRmainForm::BuildMenu() {
   connect(menuItem("ExitMainMenuItem"), &QAction::triggered, this, &QWidget::close);
   connect(menuItem("SearchKindMainMenuItem"), &QAction::triggered, this,
           &TRmainForm::SearchKindMainMenuItemClick);
+  connect(menuItem("SearchDebilMainMenuItem"), &QAction::triggered, this, [this] {
+    if (opened_) debil_form_->Open();
+  });
+  menuItem("SearchDebilMainMenuItem")->setToolTip("@905");
   connect(menuItem("DisplayFullRecordMainMenuItem"), &QAction::triggered, this,
           [this] { panels_.DisplayPageControl->setCurrentIndex(0); });
   connect(menuItem("RelationsMainMenuItem"), &QAction::triggered, this,
@@ -225,7 +234,10 @@ void TRmainForm::BuildToolBars() {
   connect(DBRegistrToolButton, &QToolButton::clicked, this, &TRmainForm::DBRegistrToolButtonClick);
   connect(menuItem("DBRegistrMainMenuItem"), &QAction::triggered, DBRegistrToolButton, &QToolButton::click);
 
-  make_bar(ToolBarId::kSearch, "SearchToolBar", "@961")->addAction(menuItem("SearchKindMainMenuItem"));
+  QToolBar* search_bar = make_bar(ToolBarId::kSearch, "SearchToolBar", "@961");
+  search_bar->addAction(menuItem("SearchKindMainMenuItem"));
+  search_bar->addAction(menuItem("SearchDebilMainMenuItem"));
+  search_bar->widgetForAction(menuItem("SearchDebilMainMenuItem"))->setObjectName("SearchDebilToolButton");
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
   display_bar->addAction(menuItem("DisplayFullRecordMainMenuItem"));
   display_bar->addAction(menuItem("RelationsMainMenuItem"));
@@ -423,6 +435,7 @@ void TRmainForm::StartTimerTimer() {
       break;
   }
   alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
+  debil_form_->SetLetters(alphabet_);
   if (companions_.registration) companions_.registration->SetPlaceMenu(start_resources_.address_menu);
   workstation_.HandProfileToFormats(settings_.work_folder);
 
@@ -442,6 +455,12 @@ void TRmainForm::StartTimerTimer() {
   InactivityTimer.start();
   started_ = true;
   emit startFinished();
+  OpenSimpleSearchWhenAsked();
+}
+
+void TRmainForm::OpenSimpleSearchWhenAsked() {
+  if (settings_.auto_simple_search && menuItem("SearchDebilMainMenuItem")->isEnabled() && opened_)
+    debil_form_->Open();
 }
 
 // Shows the connection dialog until the workstation is registered; false when
@@ -476,6 +495,7 @@ void TRmainForm::ApplyProfile() {
   CreateWorkFolder(settings_.work_folder);
   display_panel_->ApplyProfile(settings_.work_folder);
   clock_panel_->SetToyRunning(settings_.status_toy);
+  debil_form_->SetFloating(settings_.floating_simple_search);
   if (companions_.wait) {
     companions_.wait->SetWaitingDelay(settings_.waiting_delay);
     companions_.wait->SetKeepAliveMinutes(settings_.keep_alive_minutes);
@@ -532,6 +552,9 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   if (DictionComboBox->count() > 0) DictionComboBox->setCurrentIndex(0);
 
   display_panel_->SetOpenedDatabase(opened.name, opened.format_table, opener_.Search().simple_search_prefix);
+  const SearchSettings& search = opener_.Search();
+  debil_form_->SetDatabase({opened.name, search.simple_search_prefix, settings_.dictionary_portion,
+                            search.deflex_keywords, search.min_highlight_length});
   {
     // Rebuilt quietly: the display learns the choice once, at the end.
     const QSignalBlocker quiet(FormatComboBox);
@@ -774,6 +797,8 @@ void TRmainForm::BeginNewVisit() {
   DBOpenComboBox->setCurrentIndex(first);
   OpenDatabase(first);
   panels_.DisplayPageControl->setCurrentIndex(0);
+  debil_form_->Reset();
+  OpenSimpleSearchWhenAsked();
 }
 
 bool TRmainForm::FocusTo(FocusShortcut action) {

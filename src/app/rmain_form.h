@@ -49,6 +49,7 @@ class StatusClockPanel;
 class TConnectForm;
 class TLabelForm;
 class TSelectorComboBox;
+class TDebilForm;
 class TUnicodeForm;
 class TWaitForm;
 
@@ -89,6 +90,7 @@ class TRmainForm : public QMainWindow {
   // The full record display.
   DisplayPanel* displayPanel() const { return display_panel_; }
   QueryPanel* queryPanel() const { return query_panel_; }
+  TDebilForm* simpleSearch() const { return debil_form_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
   BriefListPanel* briefPanel() const { return brief_panel_; }
@@ -153,6 +155,8 @@ class TRmainForm : public QMainWindow {
   bool RegisterReaderAtStart();
   void DBRegistrToolButtonClick();
   void BeginNewVisit();
+  // AutoDebil: the simple search opens by itself.
+  void OpenSimpleSearchWhenAsked();
   bool DispatchShortcut(const QKeyEvent* key);
   bool FocusTo(FocusShortcut action);
   // A link of the full display names a database (empty: the current one).
@@ -185,6 +189,7 @@ class TRmainForm : public QMainWindow {
   DisplayPanel* display_panel_ = nullptr;
   QueryPanel* query_panel_ = nullptr;
   BriefListPanel* brief_panel_ = nullptr;
+  TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   QToolButton* DBRegistrToolButton;

@@ -21,6 +21,8 @@ StartSettings ReadStartSettings(const IniStore& profile, std::string_view workin
   settings.relations_tab = Read(profile, profile::kPrRelation);
   settings.dictionary_portion = Read(profile, profile::kDictionPortion);
   settings.universal_reader = Read(profile, profile::kUniversalReader);
+  settings.auto_simple_search = Read(profile, profile::kAutoDebil);
+  settings.floating_simple_search = Read(profile, profile::kFloatDebil);
   settings.block_socket = Read(profile, profile::kBlockSocket);
   return settings;
 }

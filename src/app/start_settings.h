@@ -20,6 +20,8 @@ struct StartSettings {
   bool closeable = true;
   bool relations_tab = false;      // PRRELATION
   bool universal_reader = false;
+  bool auto_simple_search = false;      // AutoDebil: opened at start and at every new visit
+  bool floating_simple_search = true;   // FloatDebil
   int dictionary_portion = 3;
   std::string default_database;
 };

@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,7 +10,7 @@
 #include <QTableWidget>
 #include <QWheelEvent>
 
-#include "records/keyboard_layout.h"
+#include "widgets/qt_line_conversion.h"
 
 namespace talum {
 namespace {
@@ -41,23 +39,27 @@ DictionPanel::DictionPanel(TermSource& source, const Widgets& widgets, const Set
   KeyTimer.setSingleShot(true);
   KeyTimer.setInterval(settings.pause_ms);
   connect(&KeyTimer, &QTimer::timeout, this, &DictionPanel::KeyTimerTimer);
-  connect(widgets.key, &QLineEdit::textChanged, this, &DictionPanel::KeyChanged);
+  if (widgets.key) connect(widgets.key, &QLineEdit::textChanged, this, &DictionPanel::KeyChanged);
   connect(widgets.previous, &QPushButton::clicked, this, [this] { MoveView(DictionMove::kLineBack); });
   connect(widgets.next, &QPushButton::clicked, this, [this] { MoveView(DictionMove::kLineForward); });
   widgets.previous->setAutoRepeat(true);
   widgets.next->setAutoRepeat(true);
   // The page buttons act as Page Up and Page Down in the grid.
-  connect(widgets.page_up, &QAbstractButton::clicked, this, [this] {
-    widgets_.grid->setFocus();
-    MoveView(DictionMove::kPageBack);
-  });
-  connect(widgets.page_down, &QAbstractButton::clicked, this, [this] {
-    widgets_.grid->setFocus();
-    MoveView(DictionMove::kPageForward);
-  });
+  if (widgets.page_up) {
+    connect(widgets.page_up, &QAbstractButton::clicked, this, [this] {
+      widgets_.grid->setFocus();
+      MoveView(DictionMove::kPageBack);
+    });
+  }
+  if (widgets.page_down) {
+    connect(widgets.page_down, &QAbstractButton::clicked, this, [this] {
+      widgets_.grid->setFocus();
+      MoveView(DictionMove::kPageForward);
+    });
+  }
   widgets.grid->viewport()->installEventFilter(this);
   widgets.grid->installEventFilter(this);
-  widgets.key->installEventFilter(this);
+  if (widgets.key) widgets.key->installEventFilter(this);
   connect(widgets.grid, &QTableWidget::currentCellChanged, this,
           [this](int row) { context_.SelectRow(row + 1); });
   Clear();
@@ -72,6 +74,7 @@ void DictionPanel::ShowKind(const std::string& database, const std::string& pref
   context_.Reset();
   ShowView();
   KeyTimer.stop();
+  if (!widgets_.key) return;
   filling_key_ = true;
   widgets_.key->clear();
   filling_key_ = false;
@@ -84,8 +87,14 @@ void DictionPanel::Clear() {
   widgets_.grid->clearContents();
   widgets_.previous->setEnabled(false);
   widgets_.next->setEnabled(false);
-  widgets_.page_up->setEnabled(false);
-  widgets_.page_down->setEnabled(false);
+  if (widgets_.page_up) widgets_.page_up->setEnabled(false);
+  if (widgets_.page_down) widgets_.page_down->setEnabled(false);
+}
+
+void DictionPanel::ShowKey(std::string_view key) {
+  if (!kind_selected_) return;
+  context_.KeyPaused(key);
+  ShowView();
 }
 
 void DictionPanel::KeyChanged() {
@@ -100,8 +109,7 @@ void DictionPanel::KeyChanged() {
 void DictionPanel::KeyTimerTimer() {
   if (!kind_selected_) return;
   const std::string typed = widgets_.key->text().toStdString();
-  context_.KeyPaused(typed);
-  ShowView();
+  ShowKey(typed);
   const DictionTerm* selected = context_.Row(context_.selectedRow());
   if (!settings_.key_service || typed.empty() || !selected) return;
   const auto completion = CompleteKey(typed, widgets_.key->cursorPosition(), selected->term);
@@ -143,8 +151,8 @@ void DictionPanel::ShowView() {
   if (context_.Row(selected)) grid->setCurrentCell(selected - 1, 1);
   widgets_.previous->setEnabled(context_.previousEnabled());
   widgets_.next->setEnabled(context_.nextEnabled());
-  widgets_.page_up->setEnabled(context_.previousEnabled());
-  widgets_.page_down->setEnabled(context_.nextEnabled());
+  if (widgets_.page_up) widgets_.page_up->setEnabled(context_.previousEnabled());
+  if (widgets_.page_down) widgets_.page_down->setEnabled(context_.nextEnabled());
 }
 
 bool DictionPanel::GridKeyPress(QKeyEvent* key) {
@@ -160,12 +168,13 @@ bool DictionPanel::GridKeyPress(QKeyEvent* key) {
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Insert:
       return false;
     default:
-      if (key->text().isEmpty()) return false;
+      if (key->text().isEmpty() || !widgets_.key) return false;
       widgets_.key->setFocus();
       QCoreApplication::sendEvent(widgets_.key, key);
       return true;
   }
   if (move) MoveView(*move);
+  if (!widgets_.key) return move.has_value();
   KeyTimer.stop();  // a pending pause would position the view on the emptied key
   filling_key_ = true;
   widgets_.key->clear();
@@ -173,27 +182,11 @@ bool DictionPanel::GridKeyPress(QKeyEvent* key) {
   return move.has_value();
 }
 
-void DictionPanel::ConvertKey(bool switch_layout) {
-  QLineEdit* field = widgets_.key;
-  const int caret = field->cursorPosition();
-  const bool whole = !field->hasSelectedText();
-  const int start = whole ? 0 : field->selectionStart();
-  const QString part = whole ? field->text() : field->selectedText();
-  const std::string utf8 = part.toStdString();
-  const bool english = QGuiApplication::inputMethod()->locale().language() == QLocale::English;
-  const QString converted = QString::fromStdString(switch_layout ? SwitchLayoutText(utf8, english)
-                                                                 : InvertCase(utf8));
-  QString text = field->text();
-  text.replace(start, part.size(), converted);
-  field->setText(text);
-  field->setCursorPosition(caret);
-}
-
 bool DictionPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && kind_selected_) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == widgets_.key && (key->key() == Qt::Key_F6 || key->key() == Qt::Key_F7)) {
-      ConvertKey(key->key() == Qt::Key_F6);
+      ConvertLineText(widgets_.key, key->key() == Qt::Key_F6);
       return true;
     }
     if (watched == widgets_.key && GridKey(*key)) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/diction_context.h"
@@ -26,12 +27,12 @@ class DictionPanel : public QObject {
 
  public:
   struct Widgets {
-    QLineEdit* key;
+    QLineEdit* key;               // null: the view is moved by ShowKey alone
     QTableWidget* grid;
     QPushButton* previous;
     QPushButton* next;
-    QAbstractButton* page_up;
-    QAbstractButton* page_down;
+    QAbstractButton* page_up;     // may be null
+    QAbstractButton* page_down;   // may be null
   };
   struct Settings {
     int pause_ms = 300;  // DictionSence
@@ -46,6 +47,9 @@ class DictionPanel : public QObject {
                 std::vector<std::string> explanation_menu);
   // No kind chosen: empty view, buttons disabled.
   void Clear();
+  // The view at `key`: its row selected when the view shows it, else the
+  // dictionary read again from it.
+  void ShowKey(std::string_view key);
   const TDictionContext& context() const { return context_; }
 
  protected:
@@ -57,9 +61,6 @@ class DictionPanel : public QObject {
   void MoveView(DictionMove action);
   // A key in the grid; true when it was handled here.
   bool GridKeyPress(QKeyEvent* key);
-  // F6 and F7 in the key field: the selected text, or the whole text, read
-  // in the other keyboard layout or with its letter case inverted.
-  void ConvertKey(bool switch_layout);
   void FitRows();
   void ShowView();
 

@@ -36,10 +36,11 @@ TEST(WordSplitTest, StopWordMatchesAsWrittenOrAfterTheCut) {
   EXPECT_EQ(SplitWords("после книгами дома", stops, true), (AnswerList{{"дом", 3}}));
 }
 
+// The set is an alphabet table of single-byte codes: a UTF-8 letter counts by
+// its Windows-1251 code; one the code page lacks counts as a letter.
 TEST(WordSplitTest, LetterSetChoosesTheLetters) {
   LetterSet cyrillic_and_digits;
-  cyrillic_and_digits.set(0xD0).set(0xD1);
-  for (int b = 0x80; b <= 0xBF; ++b) cyrillic_and_digits.set(b);
+  for (int b = 0xC0; b <= 0xFF; ++b) cyrillic_and_digits.set(b);  // А to я
   for (int b = '0'; b <= '9'; ++b) cyrillic_and_digits.set(b);
   EXPECT_EQ(SplitWords("дом 12, кв.5 flat", kNoStops, false, &cyrillic_and_digits),
             (AnswerList{{"дом", 1}, {"12", 2}, {"кв", 3}, {"5", 4}}));
@@ -49,6 +50,9 @@ TEST(WordSplitTest, LetterSetChoosesTheLetters) {
   latin_and_hyphen.set('-');
   EXPECT_EQ(SplitWords("abc-def мир ghi", kNoStops, false, &latin_and_hyphen),
             (AnswerList{{"abc-def", 1}, {"ghi", 2}}));
+  EXPECT_EQ(SplitWords("λόγος, ёж", kNoStops, false, &cyrillic_and_digits),
+            (AnswerList{{"λόγος", 1}, {"ж", 2}}))
+      << "ё is 0xB8 in the code page, outside the set; Greek is not in the code page at all";
 }
 
 }  // namespace
