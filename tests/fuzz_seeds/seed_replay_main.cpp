@@ -58,8 +58,15 @@ bool Replay(const FuzzEntryPoint& entry, const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::printf("usage: fuzz_seed_replay NAME FILE-OR-FOLDER...\n"
+                "Feeds the files, and the files in the folders, to the fuzz target NAME:\n");
+    for (const FuzzEntryPoint& target : FuzzEntryPoints())
+      std::printf("  %.*s\n", static_cast<int>(target.name.size()), target.name.data());
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s NAME FILE-OR-FOLDER...\n", argv[0]);
+    std::fprintf(stderr, "usage: fuzz_seed_replay NAME FILE-OR-FOLDER... (--help lists the targets)\n");
     return 2;
   }
   const FuzzEntryPoint* entry = FindEntryPoint(argv[1]);
