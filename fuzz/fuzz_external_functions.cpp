@@ -112,6 +112,8 @@ struct Fixture {
     functions = std::make_unique<Zududa>(std::move(settings));
     engine.SetExternalFunctions(functions.get());
   }
+  // The seed replay runs this in every test run: leave no folder behind.
+  ~Fixture() { fs::remove_all(base); }
 
   FuzzHost host;
   FormatEngine engine;
@@ -127,11 +129,11 @@ bool IsKnownCode(int code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Fixture* fixture = new Fixture();
+  static Fixture fixture;
   if (size == 0) return 0;
   const std::string_view argument(reinterpret_cast<const char*>(data) + 1, size - 1);
   AnswerList record = FixedRecord();
-  fixture->engine.global_variables() = {"zero", "one\r\ntwo\r\nthree"};
+  fixture.engine.global_variables() = {"zero", "one\r\ntwo\r\nthree"};
   static constexpr const char* kFormats[] = {
       "&uf(v999)",
       "&devuda(v999)",
@@ -150,18 +152,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 3; ++i) RecInsertField(record, 998, 0, argument);
   }
   std::string output;
-  const int code = fixture->engine.FormatText(record, "IBIS", std::string("!") + kFormats[form], output);
+  const int code = fixture.engine.FormatText(record, "IBIS", std::string("!") + kFormats[form], output);
 
   Check(IsKnownCode(code));
   Check(output.size() <= kMaxOutputBytes);
   Check(record.size() >= static_cast<size_t>(kRecordHeaderLines));
-  const std::vector<std::string>& globals = fixture->engine.global_variables();
+  const std::vector<std::string>& globals = fixture.engine.global_variables();
   Check(globals.size() <= kMaxGlobalVariables);
   size_t bytes = 0;
   for (const std::string& text : globals) bytes += text.size();
   Check(bytes <= kMaxGlobalBytes);
   // Nothing was written beside the work folder; what was written in it goes.
-  for (const auto& entry : fs::directory_iterator(fixture->base)) Check(entry.path() == fixture->work);
-  DeleteFilesByMask(fixture->work.string(), "*");
+  for (const auto& entry : fs::directory_iterator(fixture.base)) Check(entry.path() == fixture.work);
+  DeleteFilesByMask(fixture.work.string(), "*");
   return 0;
 }

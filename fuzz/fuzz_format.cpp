@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
       AnswerList rec = FixedRecord();
       engine->FormatText(rec, "DB", input, output);
-      engine->FormatText(rec, "DB", "!" + std::string(input), output);
+      // Appended rather than "!" + text, which gcc 12 at -O3 wrongly reports (-Wrestrict).
+      engine->FormatText(rec, "DB", std::string("!").append(input), output);
       break;
     }
     case 1: {

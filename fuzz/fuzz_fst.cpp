@@ -14,6 +14,7 @@
 #include "output/export_dialog_rules.h"
 #include "output/fst_table.h"
 #include "records/record.h"
+#include "records/text_functions.h"
 
 namespace {
 
@@ -56,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const std::string& include : table.skipped_includes) Check(!include.empty() && include[0] == '@');
 
-  // The first line of table A, when it is an entry, reads the same on its own.
+  // The first line of table A, when it is an entry, reads the same on its own. A
+  // line of blanks and control bytes only is blank to the loader, and no entry.
   std::string_view first = tables[0].substr(0, std::min(tables[0].find('\n'), tables[0].size()));
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-  if (first.find_first_not_of(" \t") != std::string_view::npos && first.front() != '@') {
+  if (!Trim(first).empty() && first.front() != '@') {
     Check(!table.entries.empty() && table.entries.front() == ParseFstLine(first));
   }
   (void)IsMarcTable(first, "MARC,USMARC");

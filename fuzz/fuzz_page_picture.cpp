@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const AnswerList answer = SplitLines(bytes);
   const auto boxes = ReadWordBoxes(answer, 1);
-  Check(!boxes == answer.size() < 2);
+  Check(!boxes == (answer.size() < 2));
   if (boxes) {
     for (const WordBox& box : *boxes) Check(box.x1 >= 0 && box.x1 <= 0xFFFF && box.y2 >= 0 && box.y2 <= 0xFFFF);
   }
