@@ -1,9 +1,8 @@
 #include "station/ini_store.h"
 
 #include "records/code_page.h"
+#include "records/ini_text.h"
 #include "records/numbers.h"
-#include "records/record.h"
-#include "records/text_functions.h"
 #include "station/read_file.h"
 
 namespace talum {
@@ -49,21 +48,9 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower_word) {
 
 IniStore IniStore::Parse(std::string_view text) {
   IniStore store;
-  std::optional<std::string> section;  // folded name of the open section
-  for (const TaggedLine& raw : SplitLines(text)) {
-    const std::string_view line = Trim(raw.text);
-    if (line.empty() || line.front() == ';') continue;
-    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      section = FoldAnsi(Trim(line.substr(1, line.size() - 2)));
-      continue;
-    }
-    if (!section) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, eq));
-    if (key.empty()) continue;
-    store.values_.try_emplace(MapKey(*section, FoldAnsi(key)), Trim(line.substr(eq + 1)));
-  }
+  ReadIniText(text, [&store](std::string_view section, std::string_view key, std::string_view value) {
+    store.values_.try_emplace(MapKey(FoldAnsi(section), FoldAnsi(key)), value);
+  });
   return store;
 }
 
