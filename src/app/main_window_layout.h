@@ -31,6 +31,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"SearchMainMenuItem", "@961", 1},
     {"SearchKindMainMenuItem", "@991", 2},
     {"SearchDebilMainMenuItem", "@905", 2},
+    {"QueryHistoryMainMenuItem", "@50", 2},
     {"DisplayMainMenuItem", "@89", 1},
     {"DisplayFullRecordMainMenuItem", "@71", 2},
     {"RelationsMainMenuItem", "@760", 2},

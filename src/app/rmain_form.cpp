@@ -38,6 +38,7 @@
 #include "search/qt_brief_list_panel.h"
 #include "search/qt_diction_panel.h"
 #include "search/qt_query_panel.h"
+#include "search/query_form.h"
 #include "search/search_kind_choice.h"
 #include "station/message_numbers.h"
 #include "station/profile_keys.h"
@@ -93,6 +94,11 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   simple_hooks.record = [this](const SearchRecord& record) { return query_panel_->RecordSearch(record); };
   simple_hooks.display = [this] { query_panel_->ClearTerms(false); };
   debil_form_ = new TDebilForm(workstation_, term_source_, std::move(simple_hooks), this);
+  TQueryForm::Hooks history_hooks;
+  history_hooks.terms = [this] { return query_panel_->Terms(); };
+  history_hooks.take_term = [this](const std::string& term) { query_panel_->TakeTerm(term); };
+  history_hooks.clear_history = [this] { query_panel_->ClearHistory(); };
+  query_form_ = new TQueryForm(workstation_, query_history_, std::move(history_hooks), this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
@@ -181,6 +187,9 @@ void TRmainForm::BuildMenu() {
     if (opened_) debil_form_->Open();
   });
   menuItem("SearchDebilMainMenuItem")->setToolTip("@905");
+  connect(menuItem("QueryHistoryMainMenuItem"), &QAction::triggered, this, [this] {
+    if (!workstation_.Busy()) query_form_->Open();
+  });
   connect(menuItem("DisplayFullRecordMainMenuItem"), &QAction::triggered, this,
           [this] { panels_.DisplayPageControl->setCurrentIndex(0); });
   connect(menuItem("RelationsMainMenuItem"), &QAction::triggered, this,
@@ -238,6 +247,8 @@ void TRmainForm::BuildToolBars() {
   search_bar->addAction(menuItem("SearchKindMainMenuItem"));
   search_bar->addAction(menuItem("SearchDebilMainMenuItem"));
   search_bar->widgetForAction(menuItem("SearchDebilMainMenuItem"))->setObjectName("SearchDebilToolButton");
+  search_bar->addAction(menuItem("QueryHistoryMainMenuItem"));
+  search_bar->widgetForAction(menuItem("QueryHistoryMainMenuItem"))->setObjectName("QueryHistoryToolButton");
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
   display_bar->addAction(menuItem("DisplayFullRecordMainMenuItem"));
   display_bar->addAction(menuItem("RelationsMainMenuItem"));

@@ -50,6 +50,7 @@ class TConnectForm;
 class TLabelForm;
 class TSelectorComboBox;
 class TDebilForm;
+class TQueryForm;
 class TUnicodeForm;
 class TWaitForm;
 
@@ -91,6 +92,7 @@ class TRmainForm : public QMainWindow {
   DisplayPanel* displayPanel() const { return display_panel_; }
   QueryPanel* queryPanel() const { return query_panel_; }
   TDebilForm* simpleSearch() const { return debil_form_; }
+  TQueryForm* historyWindow() const { return query_form_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
   BriefListPanel* briefPanel() const { return brief_panel_; }
@@ -190,6 +192,7 @@ class TRmainForm : public QMainWindow {
   QueryPanel* query_panel_ = nullptr;
   BriefListPanel* brief_panel_ = nullptr;
   TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
+  TQueryForm* query_form_ = nullptr;  // the query history window, a child window
   QMenu* tool_bar_menu_ = nullptr;
   TSelectorComboBox* DBOpenComboBox;
   QToolButton* DBRegistrToolButton;
