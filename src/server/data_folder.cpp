@@ -1,5 +1,7 @@
 #include "server/data_folder.h"
 
+#include "server/password_hash.h"
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -114,6 +116,7 @@ void DataFolder::ReloadIfChanged() {
   if (users_time != users_time_ || users_time == fs::file_time_type{}) {
     users_.Load(users.string());
     users_time_ = users_time;
+    matched_.clear();
   }
   const auto workstations_time = ModifiedTime(workstations);
   if (workstations_time != workstations_time_ || workstations_time == fs::file_time_type{}) {
@@ -124,17 +127,37 @@ void DataFolder::ReloadIfChanged() {
 
 int DataFolder::CheckUser(std::string_view user, std::string_view password,
                           std::string_view workstation) {
-  std::lock_guard lock(mutex_);
-  ReloadIfChanged();
-  if (user.empty() || !users_.HasSection(user) ||
-      users_.Get(user, "Password") != password) {
-    return kCodeBadUser;
+  constexpr size_t kMaxMatched = 10000;
+  std::string stored, blocked, workstations;
+  bool matched = false;
+  {
+    std::lock_guard lock(mutex_);
+    ReloadIfChanged();
+    if (user.empty() || !users_.HasSection(user)) return kCodeUserUnknown;
+    stored = users_.Get(user, "Password");
+    blocked = users_.Get(user, "Blocked", "0");
+    workstations = users_.Get(user, "Workstations");
+    if (!IsPasswordHash(stored)) {
+      matched = EqualInConstantTime(stored, password);
+    } else if (const auto it = matched_.find(stored); it != matched_.end()) {
+      matched = EqualInConstantTime(it->second, password);
+    }
   }
-  if (users_.Get(user, "Blocked", "0") == "1") return kCodeUserBlocked;
-  for (const std::string& code : SplitList(users_.Get(user, "Workstations"))) {
+  if (!matched && IsPasswordHash(stored)) {
+    // crypt takes its time on purpose: never under the lock.
+    matched = PasswordMatchesHash(password, stored);
+    if (matched) {
+      std::lock_guard lock(mutex_);
+      if (matched_.size() >= kMaxMatched) matched_.clear();
+      matched_[stored] = password;
+    }
+  }
+  if (!matched) return kCodeUserUnknown;
+  if (blocked == "1") return kCodeAccessDenied;
+  for (const std::string& code : SplitList(workstations)) {
     if (EqualsNoCase(code, workstation)) return 0;
   }
-  return kCodeNotAllowed;
+  return kCodeAccessDenied;
 }
 
 bool DataFolder::MayWrite(std::string_view workstation, std::string_view database) {

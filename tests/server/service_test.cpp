@@ -92,7 +92,7 @@ class ServiceTest : public ::testing::Test {
     RequestParser parser;
     EXPECT_EQ(parser.Feed(std::to_string(rest.size()) + "\n" + rest), ParseState::kComplete);
     last_ = service_->Handle(parser.Get());
-    return last_.lines;
+    return last_.Lines();
   }
   std::vector<std::string> Write(const std::string& workstation, const std::string& db,
                                  const std::string& record) {
@@ -113,7 +113,8 @@ TEST_F(ServiceTest, Registration) {
   EXPECT_EQ(Send('A', "reader\npw"), (Lines{"0", "talumd", "[MAIN]", "BlockSocket=0"}));
   EXPECT_EQ(Send('A', "reader\nwrong"), (Lines{"-3333"}));
   EXPECT_EQ(Send('A', "nobody\npw"), (Lines{"-3333"}));
-  EXPECT_EQ(Send('A', "blocked\npw", "R", "blocked"), (Lines{"-3338"}));
+  // A blocked user and a workstation code the user may not use are refused alike.
+  EXPECT_EQ(Send('A', "blocked\npw", "R", "blocked"), (Lines{"-3336"}));
   EXPECT_EQ(Send('A', "reader\npw", "C"), (Lines{"-3336"}));
   // Every request is checked by its own header.
   EXPECT_EQ(Send('N', "", "R", "nobody"), (Lines{"-3333"}));
@@ -248,10 +249,10 @@ TEST_F(ServiceTest, ServerFiles) {
   EXPECT_EQ(Send('L', "10.IBIS.../server/users.ini\n0..\n1../etc/passwd\n2.IBIS.index.fst"),
             (Lines{"", "", "", "200 0 TITLE\x1E" "200 4 KEYWORDS\x1E"}));
   Send('L', "11.IBIS.@page1.gif");
-  EXPECT_TRUE(last_.has_binary);
-  EXPECT_EQ(last_.binary, std::string("GIF89a\0\1\2", 9));
+  EXPECT_TRUE(last_.HasBinary());
+  EXPECT_EQ(last_.Binary(), std::string("GIF89a\0\1\2", 9));
   Send('L', "11.IBIS.@none.gif");
-  EXPECT_FALSE(last_.has_binary);
+  EXPECT_FALSE(last_.HasBinary());
 }
 
 }  // namespace
