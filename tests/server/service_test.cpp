@@ -240,6 +240,43 @@ TEST_F(ServiceTest, FormatOnServer) {
             (Lines{"0", "Virtual", "Someone"}));
 }
 
+// A search and the formatting of its hits read one state of the database, however
+// the records change meanwhile: here the format of the first hit rewrites the
+// second one.
+TEST_F(ServiceTest, OneRequestReadsOneState) {
+  bool written = false;
+  formatter_.formats["WRITES"] = [&](const AnswerList& rec) {
+    if (!written) {
+      written = true;
+      AnswerList changed;
+      const auto database = service_->Databases().Get("IBIS");
+      database->WithStore([&](Store& store) { return store.Read(3, changed); });
+      changed.resize(3);
+      changed.push_back({"Changed", 200});
+      EXPECT_EQ(database->WriteForClient(changed, "other", &formatter_), 0);
+    }
+    return Field(rec, 200);
+  };
+  EXPECT_EQ(Send('K', "IBIS\n\"K=WAR$\"\n0\n1\nWRITES"),
+            (Lines{"0", "2", "1#War and peace", "3#Wartime diary"}));
+  EXPECT_EQ(Send('G', "IBIS\nTITLE\n1\n3"), (Lines{"0", "3#T=Changed"}));
+}
+
+// An MFN range up to the largest MFN ends there.
+TEST_F(ServiceTest, RangeUpToTheLargestMfn) {
+  const Lines answer = Send('G', "IBIS\nTITLE\n0\n2147483600\n2147483647");
+  ASSERT_EQ(answer.size(), 49u);
+  EXPECT_EQ(answer[1], "2147483600#");
+  EXPECT_EQ(answer.back(), "2147483647#");
+}
+
+// Memory that runs out while an answer is made fails that request alone.
+TEST_F(ServiceTest, MemoryRunningOutAnswersTooLarge) {
+  formatter_.formats["GREEDY"] = [](const AnswerList&) -> std::string { throw std::bad_alloc(); };
+  EXPECT_EQ(Send('G', "IBIS\nGREEDY\n1\n1"), (Lines{"-8"}));
+  EXPECT_EQ(Send('G', "IBIS\nTITLE\n1\n1"), (Lines{"0", "1#T=War and peace"}));
+}
+
 TEST_F(ServiceTest, ServerFiles) {
   EXPECT_EQ(Send('L', "1..dbnam.mnu"), (Lines{"IBIS\x1F\x1E" "Catalogue\x1F\x1E*****\x1F\x1E"}));
   // Names are matched without regard to case; several files answer line by line.
