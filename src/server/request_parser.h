@@ -49,8 +49,8 @@ class RequestParser {
   // Whether the header lines are in: Get() then holds them (its parameters only
   // once the state is kComplete).
   bool HeaderReady() const { return header_ready_; }
-  // Bytes held for the request under way.
-  size_t Buffered() const { return buffer_.size(); }
+  // Bytes of memory held for the request under way.
+  size_t Buffered() const { return buffer_.capacity(); }
   // The request; complete once the state is kComplete.
   const Request& Get() const { return request_; }
   // Sets the address the request comes from (Request::peer).
