@@ -15,20 +15,22 @@ std::string PostingLine(const Posting& p) {
          "#" + std::to_string(p.pos);
 }
 
-// The postings of a term ("$" at the end: of every term it begins), spent from
-// the request's budget; 0 or -7.
-int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out,
-                 WorkBudget& budget) {
+// The postings of a term (with `prefix`: of every term it begins), spent from the
+// request's budget; 0 or -7.
+int SpentPostings(Store& store, std::string_view term, bool prefix, std::vector<Posting>& out,
+                  WorkBudget& budget) {
   if (budget.Spent()) return kCodeWorkBudgetSpent;
   const size_t room = budget.PostingsLeft();
-  int code = 0;
-  if (term.ends_with('$')) {
-    term.remove_suffix(1);
-    code = store.PrefixPostings(term, out, room);
-  } else {
-    code = store.Postings(term, out, room);
-  }
+  const int code = prefix ? store.PrefixPostings(term, out, room) : store.Postings(term, out, room);
   return budget.SpendPostings(out.size()) ? code : kCodeWorkBudgetSpent;
+}
+
+// As command I reads a term: "$" at the end stands for every term it begins.
+int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out,
+                 WorkBudget& budget) {
+  const bool prefix = term.ends_with('$');
+  if (prefix) term.remove_suffix(1);
+  return SpentPostings(store, term, prefix, out, budget);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ Answer Service::ReadTerms(const Request& request, bool forward, RequestWork& wor
       postings.clear();
       text.clear();
       const int found = database->WithReader(
-          [&](Store& store) { return TermPostings(store, term.term, postings, work.budget); });
+          [&](Store& store) { return SpentPostings(store, term.term, false, postings, work.budget); });
       if (found == kCodeWorkBudgetSpent) return CodeAnswer(found);
       const int read = found != 0 || postings.empty()
                            ? kCodeRecordUnavailable
