@@ -1,11 +1,11 @@
 #include "server/data_folder.h"
 
-#include "server/password_hash.h"
-
 #include <algorithm>
 #include <cctype>
 #include <system_error>
 #include <vector>
+
+#include "server/password_hash.h"
 
 namespace talum {
 namespace fs = std::filesystem;

@@ -11,14 +11,16 @@ namespace {
 
 using asio::ip::tcp;
 constexpr std::chrono::milliseconds kAcceptRetry{100};
+constexpr int kConnectionThreads = 2;
 
 // One connection: read a request, answer it, close. Its place and the bytes its
 // request holds are given back when it goes.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, std::string peer, Service& service, ConnectionAdmission& admission)
+  Connection(tcp::socket socket, std::string peer, Service& service, ConnectionAdmission& admission,
+             RequestQueue& queue)
       : socket_(std::move(socket)), timer_(socket_.get_executor()), service_(service),
-        limits_(service.Limits()), admission_(admission), peer_(std::move(peer)),
+        limits_(service.Limits()), admission_(admission), queue_(queue), peer_(std::move(peer)),
         parser_(std::in_place, limits_.request_bytes, limits_.unchecked_request_bytes) {
     parser_->SetPeer(peer_);
   }
@@ -81,27 +83,62 @@ class Connection : public std::enable_shared_from_this<Connection> {
       Send(service_.Refusal(parser_->Get(), kCodeServerBusy), state == ParseState::kComplete);
       return;
     }
+    const bool complete = state == ParseState::kComplete;
     if (!checked_ && parser_->HeaderReady()) {
+      // Checked on a worker (a password hash takes its time); reading waits.
       checked_ = true;
-      const int code = service_.CheckHeader(parser_->Get());
-      if (code != 0) {
-        Send(service_.Refusal(parser_->Get(), code), state == ParseState::kComplete);
-        return;
-      }
+      OnWorker([this] {
+        try {
+          return service_.CheckHeader(parser_->Get());
+        } catch (const std::exception&) {
+          return kCodeServerBusy;
+        }
+      }, [this, complete](int code) {
+        if (code != 0) Send(service_.Refusal(parser_->Get(), code), complete);
+        else GoOn(complete);
+      });
+      return;
     }
-    if (state == ParseState::kNeedMore) {
+    GoOn(complete);
+  }
+
+  // Reads on, or has the complete request handled.
+  void GoOn(bool complete) {
+    if (!complete) {
       Read();
       return;
     }
-    const Request& request = parser_->Get();
-    Answer answer;
-    try {
-      answer = service_.Handle(request);
-    } catch (const std::exception& error) {
-      std::cerr << "talumd: command " << request.command << " failed: " << error.what() << "\n";
-      answer = CodeAnswer(kCodeStorageFailure);
-    }
-    Send(std::move(answer), true);
+    // The request may wait for a worker and then work: its time counts from now.
+    ArmTimer(limits_.request_time + limits_.work_time);
+    OnWorker([this] {
+      const Request& request = parser_->Get();
+      try {
+        return service_.Handle(request);
+      } catch (const std::exception& error) {
+        std::cerr << "talumd: command " << request.command << " failed: " << error.what() << "\n";
+        return CodeAnswer(kCodeStorageFailure);
+      }
+    }, [this](Answer answer) { Send(std::move(answer), true); });
+  }
+
+  // Runs work() on a worker of the request queue, then then(its result) on this
+  // connection's strand. The connection waits meanwhile: nothing else touches the
+  // parser until then runs.
+  template <typename Work, typename Then>
+  void OnWorker(Work work, Then then) {
+    queue_.Submit(peer_, [self = shared_from_this(), work = std::move(work),
+                          then = std::move(then)]() mutable {
+      auto result = work();
+      asio::post(self->socket_.get_executor(), [self, then = std::move(then),
+                                                result = std::move(result)]() mutable {
+        try {
+          then(std::move(result));
+        } catch (const std::exception& error) {
+          std::cerr << "talumd: connection dropped: " << error.what() << "\n";
+          self->Close();
+        }
+      });
+    });
   }
 
   // Accounts the bytes the parser holds; false when they do not fit the total.
@@ -172,6 +209,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Service& service_;
   const ServerLimits& limits_;
   ConnectionAdmission& admission_;
+  RequestQueue& queue_;
   const std::string peer_;
   std::optional<RequestParser> parser_;  // gone once the answer is made
   size_t held_ = 0;                      // bytes of the parser held in the total
@@ -185,8 +223,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 }  // namespace
 
-TcpServer::TcpServer(Service& service)
-    : service_(service), admission_(service.Limits(), service.Clients()) {}
+TcpServer::TcpServer(Service& service, int workers)
+    : service_(service), admission_(service.Limits(), service.Clients()),
+      queue_(std::make_unique<RequestQueue>(static_cast<size_t>(std::max(workers, 1)))) {}
 
 TcpServer::~TcpServer() { Stop(); }
 
@@ -236,7 +275,7 @@ void TcpServer::Accept(Listener& listener) {
       socket.close(ignored);
     } else {
       try {
-        std::make_shared<Connection>(std::move(socket), peer, service_, admission_)->Start();
+        std::make_shared<Connection>(std::move(socket), peer, service_, admission_, *queue_)->Start();
       } catch (const std::exception& failure) {
         std::cerr << "talumd: connection refused: " << failure.what() << "\n";
       }
@@ -245,14 +284,17 @@ void TcpServer::Accept(Listener& listener) {
   });
 }
 
-void TcpServer::Run(int threads) {
+void TcpServer::Run() {
   std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back([this] { io_.run(); });
+  for (int i = 1; i < kConnectionThreads; ++i) pool.emplace_back([this] { io_.run(); });
   io_.run();
   for (auto& thread : pool) thread.join();
 }
 
-void TcpServer::Stop() { io_.stop(); }
+void TcpServer::Stop() {
+  queue_->Stop();
+  io_.stop();
+}
 
 void TcpServer::StopOnSignals() {
   signals_ = std::make_unique<asio::signal_set>(io_, SIGINT, SIGTERM);

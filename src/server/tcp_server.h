@@ -12,6 +12,7 @@
 #include <asio.hpp>
 
 #include "server/connection_admission.h"
+#include "server/request_queue.h"
 #include "server/service.h"
 
 namespace talum {
@@ -20,15 +21,17 @@ constexpr size_t kReadChunkBytes = 32 * 1024;
 
 class TcpServer {
  public:
-  explicit TcpServer(Service& service);
+  // `workers` threads do the work of requests (RequestQueue); two more serve the
+  // connections.
+  TcpServer(Service& service, int workers);
   ~TcpServer();
 
   // Binds the main port (0 picks a free one) and the gateway port (-1: none, the
   // main port serves both framings anyway). False with the reason in error.
   bool Listen(const std::string& host, int port, int http_port, std::string& error);
   int Port() const;
-  // Serves on `threads` threads until Stop; returns when they end.
-  void Run(int threads);
+  // Serves until Stop; returns when the threads end.
+  void Run();
   void Stop();
   // Stops the server on SIGINT and SIGTERM.
   void StopOnSignals();
@@ -45,6 +48,9 @@ class TcpServer {
   // places back.
   ConnectionAdmission admission_;
   asio::io_context io_;
+  // After the context: its workers end before the context goes, and the
+  // connections their waiting work holds go while the context is there.
+  std::unique_ptr<RequestQueue> queue_;
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::unique_ptr<asio::signal_set> signals_;
 };

@@ -214,7 +214,10 @@ void RaiseDescriptorLimit() {
 
 int Serve(Service& service, const Options& options) {
   RaiseDescriptorLimit();
-  TcpServer server(service);
+  const int workers = options.threads > 0
+                          ? options.threads
+                          : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+  TcpServer server(service, workers);
   std::string error;
   if (!server.Listen(options.host, options.port, options.http_port, error)) {
     return Fail("cannot listen on " + options.host + ":" + std::to_string(options.port) + ": " +
@@ -225,10 +228,7 @@ int Serve(Service& service, const Options& options) {
             << server.Port() << "\n";
   server.StopOnSignals();
   std::signal(SIGPIPE, SIG_IGN);
-  const int threads = options.threads > 0
-                          ? options.threads
-                          : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
-  server.Run(threads);
+  server.Run();
   std::cerr << "talumd: stopped\n";
   return 0;
 }
