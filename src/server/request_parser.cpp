@@ -228,6 +228,7 @@ ParseState RequestParser::ParseBody(std::string_view body) {
   header_ready_ = true;
   buffer_.clear();
   buffer_.shrink_to_fit();
+  for (const std::string& param : request_.params) parameter_bytes_ += param.capacity();
   return state_ = ParseState::kComplete;
 }
 

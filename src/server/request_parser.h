@@ -49,8 +49,8 @@ class RequestParser {
   // Whether the header lines are in: Get() then holds them (its parameters only
   // once the state is kComplete).
   bool HeaderReady() const { return header_ready_; }
-  // Bytes of memory held for the request under way.
-  size_t Buffered() const { return buffer_.capacity(); }
+  // Bytes of memory held for the request: its bytes under way, then its parameters.
+  size_t Buffered() const { return buffer_.capacity() + parameter_bytes_; }
   // The request; complete once the state is kComplete.
   const Request& Get() const { return request_; }
   // Sets the address the request comes from (Request::peer).
@@ -86,6 +86,7 @@ class RequestParser {
   size_t header_scanned_ = 0;     // bytes of the packet counted for the header
   int header_breaks_ = 0;
   bool header_ready_ = false;
+  size_t parameter_bytes_ = 0;    // of the complete request
 };
 
 // Splits a body into request fields; false (with a reason) when it is too short to
