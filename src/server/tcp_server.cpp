@@ -84,8 +84,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return;
     }
     const bool complete = state == ParseState::kComplete;
-    if (!checked_ && parser_->HeaderReady()) {
-      // Checked on a worker (a password hash takes its time); reading waits.
+    // A request whose header is in before the rest is checked at once, on a worker
+    // (a password hash takes its time), while reading waits; a request that came
+    // whole is checked as it is handled.
+    if (!checked_ && parser_->HeaderReady() && !complete) {
       checked_ = true;
       OnWorker([this] {
         try {
