@@ -233,13 +233,13 @@ void SearchLatency(benchmark::State& state, const std::string& expression, int c
   std::ofstream(root / "server" / "users.ini") << "[bench]\nPassword=pw\nWorkstations=R\n";
   DataFolder folder(root);
   Service service(folder, nullptr);
-  TcpServer server(service);
+  TcpServer server(service, 4);
   std::string error;
   if (!server.Listen("127.0.0.1", 0, -1, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::thread serving([&] { server.Run(4); });
+  std::thread serving([&] { server.Run(); });
   const int clients = static_cast<int>(state.range(0));
   const std::string packet = SearchPacket(expression, count);
   std::vector<double> latencies;

@@ -23,7 +23,7 @@ class MemorySource : public talum::PostingSource {
   int Postings(std::string_view term, std::vector<talum::Posting>& out, size_t limit) override {
     const auto it = terms_.find(std::string(term));
     if (it == terms_.end()) return 0;
-    if (out.size() + it->second.size() > limit) return talum::kCodeTooManyPostings;
+    if (out.size() + it->second.size() > limit) return talum::kCodeWorkBudgetSpent;
     out.insert(out.end(), it->second.begin(), it->second.end());
     return 0;
   }
@@ -31,7 +31,7 @@ class MemorySource : public talum::PostingSource {
                      size_t limit) override {
     for (auto it = terms_.lower_bound(std::string(prefix));
          it != terms_.end() && it->first.starts_with(prefix); ++it) {
-      if (out.size() + it->second.size() > limit) return talum::kCodeTooManyPostings;
+      if (out.size() + it->second.size() > limit) return talum::kCodeWorkBudgetSpent;
       out.insert(out.end(), it->second.begin(), it->second.end());
     }
     std::sort(out.begin(), out.end());
@@ -47,9 +47,10 @@ class MemorySource : public talum::PostingSource {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemorySource source;
   std::vector<int32_t> mfns;
+  talum::WorkBudget budget;
   const int code = talum::RunSearch(std::string_view(reinterpret_cast<const char*>(data), size),
-                                    source, mfns);
-  if (code != 0 && code != talum::kCodeBadExpression && code != talum::kCodeTooManyPostings) {
+                                    source, mfns, budget);
+  if (code != 0 && code != talum::kCodeBadExpression && code != talum::kCodeWorkBudgetSpent) {
     __builtin_trap();
   }
   return 0;

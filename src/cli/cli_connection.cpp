@@ -19,7 +19,9 @@ const char* const kConnectionUsage =
     "  --password TEXT   password\n"
     "  --gateway         reach the server through its HTTP gateway\n"
     "  --cgi PATH        gateway path (/cgi-bin/wwwtalum.exe)\n"
-    "  --arm CODE        workstation code (R)\n";
+    "  --arm CODE        workstation code (R)\n"
+    "  --timeout SECONDS the longest one exchange with the server may take,\n"
+    "                    its retries included (60)\n";
 
 std::string ParseCommandLine(std::span<const std::string> args,
                              std::initializer_list<std::string_view> value_options,
@@ -27,7 +29,8 @@ std::string ParseCommandLine(std::span<const std::string> args,
   ConnectionOptions& c = out.connection;
   const std::map<std::string_view, std::string*> connection_values{
       {"--host", &c.host}, {"--port", &c.port}, {"--user", &c.user},
-      {"--password", &c.password}, {"--cgi", &c.cgi}, {"--arm", &c.arm}};
+      {"--password", &c.password}, {"--cgi", &c.cgi}, {"--arm", &c.arm},
+      {"--timeout", &c.timeout}};
   auto among = [](const std::string& arg, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), arg) != names.end();
   };
@@ -62,6 +65,8 @@ std::string ParseCommandLine(std::span<const std::string> args,
     }
   }
   if (c.arm.size() != 1) return "--arm takes one character";
+  const auto timeout = ParseInt(c.timeout);
+  if (!timeout || *timeout < 1) return "--timeout takes a number of seconds of 1 or more";
   return {};
 }
 
@@ -113,9 +118,15 @@ void TerminalPrompt::Tell(std::string_view, std::string_view text, PromptIcon) {
 
 ClientConnection::ClientConnection(const ConnectionOptions& options, std::string_view command,
                                    CliStreams streams)
-    : options_(options), command_(command), streams_(streams), prompt_(streams), engine_(transport_, prompt_) {
+    : options_(options), command_(command), streams_(streams), prompt_(streams), engine_(transport_, prompt_),
+      timeout_(ParseInt(options.timeout).value_or(60)) {
   engine_.SetBlockingMode(true);
   engine_.SetGateway(options.gateway, options.cgi);
+  engine_.SetObserver(this);
+}
+
+void ClientConnection::ExchangeStarted() {
+  transport_.SetDeadline(std::chrono::steady_clock::now() + timeout_);
 }
 
 ClientConnection::~ClientConnection() {

@@ -2,6 +2,7 @@
 // What the commands of `talum` share: the command-line reading, the connection
 // options, the registered connection and the reporting of failures.
 
+#include <chrono>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -27,6 +28,7 @@ struct ConnectionOptions {
   bool gateway = false;
   std::string cgi;  // the gateway path; empty for the default
   std::string arm = "R";
+  std::string timeout = "60";  // seconds an exchange may take, retries included
 };
 
 // Usage text of the connection options, for --help.
@@ -77,8 +79,9 @@ class TerminalPrompt : public Prompt {
 };
 
 // A registered connection for one command: Open registers, the destructor
-// unregisters.
-class ClientConnection {
+// unregisters. Every exchange, its retries included, ends by the --timeout
+// deadline; an answer beyond the client's size limit fails it (-1112).
+class ClientConnection : private ExchangeObserver {
  public:
   ClientConnection(const ConnectionOptions& options, std::string_view command, CliStreams streams);
   ~ClientConnection();
@@ -100,6 +103,9 @@ class ClientConnection {
   void Report(std::string_view message) const;
 
  private:
+  // Each exchange gets the whole --timeout from its start.
+  void ExchangeStarted() override;
+
   ConnectionOptions options_;
   std::string command_;
   CliStreams streams_;
@@ -108,6 +114,7 @@ class ClientConnection {
   ExchangeEngine engine_;
   bool registered_ = false;
   std::string profile_;
+  std::chrono::seconds timeout_;
 };
 
 }  // namespace talum

@@ -18,7 +18,10 @@ void AnswerBuffer::Reset(bool gateway) {
 
 std::span<char> AnswerBuffer::WriteSpace(size_t at_least) {
   if (capacity_ - size_ < at_least) {
-    const size_t wanted = std::max({size_ + at_least, capacity_ * 2, kReadChunk});
+    // Doubling, but not past the largest answer and one read: that read tells an
+    // answer that is too long.
+    const size_t wanted = std::max(
+        size_ + at_least, std::min(std::max(capacity_ * 2, kReadChunk), kMaxAnswerBytes + kReadChunk));
     auto grown = std::make_unique_for_overwrite<char[]>(wanted);
     if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);
@@ -29,6 +32,7 @@ std::span<char> AnswerBuffer::WriteSpace(size_t at_least) {
 
 bool AnswerBuffer::Commit(size_t count) {
   size_ += std::min(count, capacity_ - size_);
+  if (Overflowed()) return true;
   return gateway_ && size_ > kGatewayEndMarker.size() && View().ends_with(kGatewayEndMarker);
 }
 

@@ -146,11 +146,11 @@ int ReshapeWriteRecord(AnswerList& answer, AnswerList& record) {
     return kExchangeOk;
   }
 
-  if (*mfn == kCodeRecordRemoved) {
+  if (*mfn == kCodeVersionConflict) {
     RecClearFields(record);
-    record[0].text = std::to_string(kCodeRecordRemoved);
+    record[0].text = std::to_string(kCodeVersionConflict);
     record[1].text = std::move(status);
-    answer.assign({{std::to_string(kCodeRecordRemoved), 0}});
+    answer.assign({{std::to_string(kCodeVersionConflict), 0}});
     return kExchangeOk;
   }
 

@@ -36,6 +36,14 @@ bool SetTimeout(int fd, int option, int ms) {
 
 }  // namespace
 
+int BlockingTransport::WaitMs(int ms) const {
+  if (deadline_ == std::chrono::steady_clock::time_point::max()) return ms;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline_ - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return 0;
+  return left.count() < ms ? static_cast<int>(left.count()) : ms;
+}
+
 bool BlockingTransport::Resolve(std::string_view host, std::string_view port) {
   if (address_length_ != 0 && host == resolved_host_ && port == resolved_port_) return true;
   address_length_ = 0;
@@ -66,17 +74,24 @@ AttemptEnd BlockingTransport::Run(const TransportRequest& request, AnswerBuffer&
   SocketHandle socket(::socket(family_, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const int fd = socket.get();
   if (fd < 0) return AttemptEnd::kFailed;
-  // Linux bounds connect() by the send timeout.
-  if (!SetTimeout(fd, SO_SNDTIMEO, timeouts_.connect_ms)) return AttemptEnd::kFailed;
+  // Linux bounds connect() by the send timeout. A wait of 0 would mean none: a
+  // passed deadline ends the attempt first.
+  const int connect_ms = WaitMs(timeouts_.connect_ms);
+  if (connect_ms == 0 || !SetTimeout(fd, SO_SNDTIMEO, connect_ms)) return AttemptEnd::kFailed;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address_), address_length_) != 0) {
     return AttemptEnd::kFailed;
   }
-  if (!SetTimeout(fd, SO_SNDTIMEO, timeouts_.io_ms) || !SetTimeout(fd, SO_RCVTIMEO, timeouts_.io_ms)) {
-    return AttemptEnd::kFailed;
-  }
+  const bool has_deadline = deadline_ != std::chrono::steady_clock::time_point::max();
+  // Each send and read waits the I/O time at most, and no longer than the deadline.
+  const auto bound = [&](int option) {
+    const int ms = WaitMs(timeouts_.io_ms);
+    return ms > 0 && SetTimeout(fd, option, ms);
+  };
+  if (!bound(SO_SNDTIMEO) || !bound(SO_RCVTIMEO)) return AttemptEnd::kFailed;
 
   std::string_view rest = request.packet;
   while (!rest.empty()) {
+    if (has_deadline && !bound(SO_SNDTIMEO)) return AttemptEnd::kFailed;
     const ssize_t sent = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 1) return AttemptEnd::kFailed;
@@ -84,6 +99,7 @@ AttemptEnd BlockingTransport::Run(const TransportRequest& request, AnswerBuffer&
   }
 
   for (;;) {
+    if (has_deadline && !bound(SO_RCVTIMEO)) return AttemptEnd::kFailed;
     std::span<char> space = answer.WriteSpace(kReadChunk);
     const ssize_t got = ::recv(fd, space.data(), kReadChunk, 0);
     if (got < 0 && errno == EINTR) continue;

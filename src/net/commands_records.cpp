@@ -19,7 +19,7 @@ int ReadRecord(ExchangeEngine& engine, std::string_view database, int mfn, bool 
 
 int WriteRecord(ExchangeEngine& engine, std::string_view database, int lock, int actualize,
                 AnswerList& answer, AnswerList& record) {
-  if (record.size() > 1 && record[1].text == std::to_string(kCodeRecordLocked)) {
+  if (record.size() > 1 && record[1].text == std::to_string(kCodeRecordUnavailable)) {
     return kExchangeFailed;
   }
   std::string wire = RecToWireLine(record);

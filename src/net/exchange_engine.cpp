@@ -77,6 +77,7 @@ bool ExchangeEngine::CountAbortClick() {
 
 int ExchangeEngine::Exchange(std::string body, AnswerList& answer, bool fill_answer) {
   body_ = std::move(body);
+  if (observer_) observer_->ExchangeStarted();
   for (;;) {
     retry_wanted_ = false;
     const int status = Attempt(answer, fill_answer);
@@ -140,6 +141,12 @@ int ExchangeEngine::Attempt(AnswerList& answer, bool fill_answer) {
         break;
     }
 
+    if (received_.Overflowed()) {
+      // Longer than any answer may be: fails as an answer that failed its checks,
+      // without a retry, which would only bring the same again.
+      answer.assign({{std::to_string(kCodeAnswerFailedChecks), 0}});
+      return kExchangeFailed;
+    }
     const CheckedAnswer checked =
         CheckAnswer(received_.View(), {client_id_, sequence_text_, gateway_});
     if (checked.verdict == AnswerVerdict::kAccepted) {

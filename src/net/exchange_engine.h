@@ -30,6 +30,9 @@ struct FullTextSettings {
 class ExchangeObserver {
  public:
   virtual ~ExchangeObserver() = default;
+  // Every exchange, before its first attempt (the command-line client starts its
+  // deadline).
+  virtual void ExchangeStarted() {}
   // Every attempt, retries included (the workstation restarts its keep-alive timer).
   virtual void AttemptStarted() {}
   // The user declined a retry: the program should end.
@@ -73,7 +76,7 @@ class ExchangeEngine {
   // Sends the body (header and parameter lines) with retries; 1 or 2. On success
   // `answer` holds the result lines (unless `fill_answer` is off: the caller then
   // reads ResultText); on failure one line with the failure code or nothing (see
-  // the .cpp).
+  // the .cpp). An answer longer than kMaxAnswerBytes fails with -1112 at once.
   int Exchange(std::string body, AnswerList& answer, bool fill_answer = true);
   // The result lines of the last answer as received, its first result line (a
   // server file travels there), and its binary part; valid until the next

@@ -5,19 +5,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "net/return_codes.h"
+
 namespace talum {
 
 // Results of an exchange and of every command function.
 constexpr int kExchangeOk = 1;
 constexpr int kExchangeFailed = 2;
 constexpr int kBusy = 7;  // another exchange is in progress; nothing was sent
-
-// Return codes the client produces itself.
-constexpr int kCodeAnswerFailedChecks = -1112;  // the answer failed its checks
-constexpr int kCodeAnswerNotOurs = -2222;       // not for this request, or an unreadable number
-// Return codes the commands interpret.
-constexpr int kCodeRecordLocked = -605;
-constexpr int kCodeRecordRemoved = -608;
 
 constexpr std::string_view kBinaryMarker = "TALUM_BINARY_DATA";
 constexpr std::string_view kGatewayEndMarker = "TALUM_END_REQUEST";

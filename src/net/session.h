@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/exchange_engine.h"
+#include "net/return_codes.h"
 
 namespace talum {
 
@@ -13,11 +14,6 @@ namespace talum {
 constexpr int kModalRegistered = 1;
 constexpr int kModalFailed = 2;
 constexpr int kModalCancelled = 3;
-
-// Return codes of A that the dialog knows.
-constexpr int kCodeUserUnknown = -3333;
-constexpr int kCodeAccessDenied = -3336;
-constexpr int kCodeClientLimit = -3338;
 
 // What the dialog does after OK.
 enum class LoginStep {

@@ -6,7 +6,8 @@
 
 namespace talum {
 
-void ReadIniText(std::string_view text, const IniEntry& entry) {
+void ReadIniText(std::string_view text, const IniEntry& entry,
+                 const std::function<void(std::string_view section)>& section_opened) {
   std::optional<std::string_view> section;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -17,6 +18,7 @@ void ReadIniText(std::string_view text, const IniEntry& entry) {
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       section = Trim(line.substr(1, line.size() - 2));
+      if (section_opened) section_opened(*section);
       continue;
     }
     const size_t eq = line.find('=');

@@ -15,7 +15,9 @@ namespace talum {
 using IniEntry = std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
 
 // Calls `entry` for every value of the text, in text order (lines end at CR LF,
-// CR or LF).
-void ReadIniText(std::string_view text, const IniEntry& entry);
+// CR or LF), and `section` (when given) for every section opened, even one
+// without values.
+void ReadIniText(std::string_view text, const IniEntry& entry,
+                 const std::function<void(std::string_view section)>& section = {});
 
 }  // namespace talum

@@ -10,22 +10,57 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kGatewayPreamble =
     "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
 
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 }  // namespace
 
-std::string WriteAnswer(const Request& request, const Answer& answer) {
-  // Header lines 4 to 9 are empty; line 3 is filled in below.
-  std::string tail;
-  for (int i = 4; i <= 9; ++i) tail.append(kCrLf);
-  for (const std::string& line : answer.lines) {
-    // A line break inside a result line would shift every later line and fail the
-    // client's length check, so it travels in the one-line form.
-    if (line.find_first_of("\r\n") == std::string::npos) {
-      tail.append(line);
-    } else {
-      tail.append(EncodeLineBreaks(line));
-    }
-    tail.append(kCrLf);
+bool Answer::Add(std::string_view line) {
+  // A line break inside a result line would shift every later line and fail the
+  // client's length check, so it travels in the one-line form (one byte for one).
+  if (!Fits(line.size() + kCrLf.size())) return Refuse();
+  if (HasLineBreak(line)) {
+    text_.append(EncodeLineBreaks(line));
+  } else {
+    text_.append(line);
   }
+  text_.append(kCrLf);
+  return true;
+}
+
+bool Answer::AddTagged(int64_t number, std::string_view text) {
+  const std::string tag = std::to_string(number) + "#";
+  if (!Fits(tag.size() + text.size() + kCrLf.size())) return Refuse();
+  text_.append(tag);
+  if (HasLineBreak(text)) {
+    text_.append(EncodeLineBreaks(text));
+  } else {
+    text_.append(text);
+  }
+  text_.append(kCrLf);
+  return true;
+}
+
+bool Answer::SetBinary(std::string bytes) {
+  if (!Fits(bytes.size() + kBinaryMarker.size())) return Refuse();
+  binary_ = std::move(bytes);
+  has_binary_ = true;
+  return true;
+}
+
+std::vector<std::string> Answer::Lines() const {
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < text_.size();) {
+    const size_t end = text_.find(kCrLf, pos);
+    lines.push_back(text_.substr(pos, end - pos));
+    pos = end + kCrLf.size();
+  }
+  return lines;
+}
+
+AnswerFrame FrameAnswer(const Request& request, const Answer& answer) {
+  // Header lines 4 to 9 are empty; line 3 is filled in below.
   std::string head;
   head.push_back(request.command);
   head.append(kCrLf);
@@ -33,25 +68,35 @@ std::string WriteAnswer(const Request& request, const Answer& answer) {
   head.append(kCrLf);
   head.append(request.sequence);
   head.append(kCrLf);
-  size_t length = head.size() + kCrLf.size() + tail.size();
-  if (answer.has_binary) length += kBinaryMarker.size() + answer.binary.size();
+  constexpr size_t kEmptyLines = 6;
+  size_t length = head.size() + kCrLf.size() + kEmptyLines * kCrLf.size() + answer.Text().size();
+  if (answer.HasBinary()) length += kBinaryMarker.size() + answer.Binary().size();
 
-  std::string out;
-  out.reserve(length + 32 + (request.gateway ? 96 : 0));
+  AnswerFrame frame;
   if (request.gateway) {
-    out.append(kGatewayPreamble);
-    out.append(kGatewayStartMarker);
-    out.append(kCrLf);
+    frame.before.append(kGatewayPreamble);
+    frame.before.append(kGatewayStartMarker);
+    frame.before.append(kCrLf);
   }
-  out.append(head);
-  out.append(std::to_string(length));
-  out.append(kCrLf);
-  out.append(tail);
-  if (answer.has_binary) {
-    out.append(kBinaryMarker);
-    out.append(answer.binary);
-  }
-  if (request.gateway) out.append(kGatewayEndMarker);
+  frame.before.append(head);
+  frame.before.append(std::to_string(length));
+  frame.before.append(kCrLf);
+  for (size_t i = 0; i < kEmptyLines; ++i) frame.before.append(kCrLf);
+  if (answer.HasBinary()) frame.binary_marker = kBinaryMarker;
+  if (request.gateway) frame.after = kGatewayEndMarker;
+  return frame;
+}
+
+std::string WriteAnswer(const Request& request, const Answer& answer) {
+  const AnswerFrame frame = FrameAnswer(request, answer);
+  std::string out;
+  out.reserve(frame.before.size() + answer.Size() + frame.binary_marker.size() +
+              frame.after.size());
+  out.append(frame.before);
+  out.append(answer.Text());
+  out.append(frame.binary_marker);
+  out.append(answer.Binary());
+  out.append(frame.after);
   return out;
 }
 

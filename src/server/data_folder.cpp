@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "format/path_codes.h"
+#include "records/text_functions.h"
+#include "server/password_hash.h"
 
 namespace talum {
 namespace fs = std::filesystem;
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool IsDatabaseName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
@@ -116,6 +110,7 @@ void DataFolder::ReloadIfChanged() {
   if (users_time != users_time_ || users_time == fs::file_time_type{}) {
     users_.Load(users.string());
     users_time_ = users_time;
+    matched_.clear();
   }
   const auto workstations_time = ModifiedTime(workstations);
   if (workstations_time != workstations_time_ || workstations_time == fs::file_time_type{}) {
@@ -126,17 +121,37 @@ void DataFolder::ReloadIfChanged() {
 
 int DataFolder::CheckUser(std::string_view user, std::string_view password,
                           std::string_view workstation) {
-  std::lock_guard lock(mutex_);
-  ReloadIfChanged();
-  if (user.empty() || !users_.HasSection(user) ||
-      users_.Get(user, "Password") != password) {
-    return kCodeBadUser;
+  constexpr size_t kMaxMatched = 10000;
+  std::string stored, blocked, workstations;
+  bool matched = false;
+  {
+    std::lock_guard lock(mutex_);
+    ReloadIfChanged();
+    if (user.empty() || !users_.HasSection(user)) return kCodeUserUnknown;
+    stored = users_.Get(user, "Password");
+    blocked = users_.Get(user, "Blocked", "0");
+    workstations = users_.Get(user, "Workstations");
+    if (!IsPasswordHash(stored)) {
+      matched = EqualInConstantTime(stored, password);
+    } else if (const auto it = matched_.find(stored); it != matched_.end()) {
+      matched = EqualInConstantTime(it->second, password);
+    }
   }
-  if (users_.Get(user, "Blocked", "0") == "1") return kCodeUserBlocked;
-  for (const std::string& code : SplitList(users_.Get(user, "Workstations"))) {
+  if (!matched && IsPasswordHash(stored)) {
+    // crypt takes its time on purpose: never under the lock.
+    matched = PasswordMatchesHash(password, stored);
+    if (matched) {
+      std::lock_guard lock(mutex_);
+      if (matched_.size() >= kMaxMatched) matched_.clear();
+      matched_[stored] = password;
+    }
+  }
+  if (!matched) return kCodeUserUnknown;
+  if (blocked == "1") return kCodeAccessDenied;
+  for (const std::string& code : SplitList(workstations)) {
     if (EqualsNoCase(code, workstation)) return 0;
   }
-  return kCodeNotAllowed;
+  return kCodeAccessDenied;
 }
 
 bool DataFolder::MayWrite(std::string_view workstation, std::string_view database) {

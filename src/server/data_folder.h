@@ -3,19 +3,16 @@
 // the users, the workstation rules and the profiles live (see README.md).
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "net/return_codes.h"
 #include "server/ini_file.h"
 
 namespace talum {
-
-// Return codes of log-in and permission checks.
-constexpr int kCodeBadUser = -3333;
-constexpr int kCodeNotAllowed = -3336;
-constexpr int kCodeUserBlocked = -3338;
 
 class DataFolder {
  public:
@@ -36,7 +33,10 @@ class DataFolder {
   std::filesystem::path StorePath(const std::string& database) const;
   std::filesystem::path IndexTablePath(const std::string& database) const;
 
-  // 0 when the user may work with this workstation code, else -3333, -3336 or -3338.
+  // 0 when the user may work with this workstation code; -3333 for an unknown user
+  // or a wrong password, -3336 for a blocked user or a code the user may not use.
+  // A hashed password (password_hash.h) is checked by crypt once; the password
+  // that matched is kept in memory, so the user's next requests cost a compare.
   int CheckUser(std::string_view user, std::string_view password, std::string_view workstation);
   // Whether the workstation may write the database (workstations.ini, "Write").
   bool MayWrite(std::string_view workstation, std::string_view database);
@@ -52,6 +52,7 @@ class DataFolder {
   IniFile workstations_;
   std::filesystem::file_time_type users_time_{};
   std::filesystem::file_time_type workstations_time_{};
+  std::map<std::string, std::string> matched_;  // hash -> the password that gave it
 };
 
 // Finds an entry of a folder by name, exact first, then ASCII letter case ignored.

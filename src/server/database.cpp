@@ -15,21 +15,53 @@ namespace talum {
 
 namespace {
 
-constexpr size_t kMaxReaders = 8;  // reading connections per database
+constexpr size_t kMaxReaders = 8;  // reading connections per database, kept open
+
+thread_local ReadSnapshot* current_snapshot = nullptr;
 
 }  // namespace
+
+ReadSnapshot::ReadSnapshot() : outer_(current_snapshot) { current_snapshot = this; }
+
+ReadSnapshot::~ReadSnapshot() {
+  for (Held& held : held_) {
+    held.store->EndSnapshot();
+    held.database->ReleaseReader(std::move(held.store));
+  }
+  current_snapshot = outer_;
+}
+
+ReadSnapshot* ReadSnapshot::Current() { return current_snapshot; }
+
+Store* ReadSnapshot::ReaderOf(Database& database) {
+  for (Held& held : held_) {
+    if (held.database == &database) return held.store.get();
+  }
+  // A request that holds a connection never waits for another: two requests
+  // holding one database each and waiting for the other's would wait forever.
+  std::unique_ptr<Store> store = database.AcquireReader(false);
+  if (!store) return nullptr;
+  if (!store->BeginSnapshot()) {
+    database.ReleaseReader(std::move(store));
+    return nullptr;
+  }
+  held_.push_back({&database, std::move(store)});
+  return held_.back().store.get();
+}
 
 Database::Database(std::string name, std::filesystem::path path, std::unique_ptr<Store> store,
                    IndexTable table)
     : name_(std::move(name)), path_(std::move(path)), store_(std::move(store)),
       table_(std::move(table)) {}
 
-std::unique_ptr<Store> Database::AcquireReader() {
+std::unique_ptr<Store> Database::AcquireReader(bool may_wait) {
   {
     std::unique_lock guard(readers_mutex_);
-    reader_released_.wait(guard, [this] {
-      return !idle_readers_.empty() || readers_opened_ < kMaxReaders;
-    });
+    if (may_wait) {
+      reader_released_.wait(guard, [this] {
+        return !idle_readers_.empty() || readers_opened_ < kMaxReaders;
+      });
+    }
     if (!idle_readers_.empty()) {
       auto reader = std::move(idle_readers_.back());
       idle_readers_.pop_back();
@@ -51,20 +83,36 @@ std::unique_ptr<Store> Database::AcquireReader() {
 void Database::ReleaseReader(std::unique_ptr<Store> reader) {
   {
     std::lock_guard guard(readers_mutex_);
-    idle_readers_.push_back(std::move(reader));
+    if (idle_readers_.size() >= kMaxReaders) {
+      // One opened beyond the pool for a snapshot: closed.
+      --readers_opened_;
+      reader.reset();
+    } else {
+      idle_readers_.push_back(std::move(reader));
+    }
   }
   reader_released_.notify_one();
 }
 
+const std::string* Database::LockHolder(int32_t mfn) {
+  const auto held = locks_.find(mfn);
+  if (held == locks_.end()) return nullptr;
+  if (Clock::now() >= held->second.expires) {
+    locks_.erase(held);
+    return nullptr;
+  }
+  return &held->second.client;
+}
+
 int Database::ReadForClient(int32_t mfn, bool lock, const std::string& client, AnswerList& rec) {
   std::lock_guard guard(mutex_);
-  if (mfn <= 0 || store_->Read(mfn, rec) != 0 || RecIsDeleted(rec)) return kCodeRecordMissing;
-  const auto held = locks_.find(mfn);
+  if (mfn <= 0 || store_->Read(mfn, rec) != 0 || RecIsDeleted(rec)) return kCodeRecordUnavailable;
+  const std::string* holder = LockHolder(mfn);
   if (lock) {
-    if (held != locks_.end() && held->second != client) return kCodeRecordMissing;
-    locks_[mfn] = client;
+    if (holder && *holder != client) return kCodeRecordUnavailable;
+    locks_[mfn] = {client, Clock::now() + lock_time_};
   }
-  if (lock || held != locks_.end()) {
+  if (lock || holder) {
     rec[1].text = std::to_string(StrToIntDef(rec[1].text, 0) | kStatusUnlockedRead);
   }
   return 0;
@@ -85,8 +133,8 @@ int Database::WriteForClient(AnswerList& rec, const std::string& client,
   std::lock_guard guard(mutex_);
   const int32_t mfn = rec[1].tag;
   if (mfn > 0) {
-    const auto held = locks_.find(mfn);
-    if (held != locks_.end() && held->second != client) return kCodeRecordMissing;
+    const std::string* holder = LockHolder(mfn);
+    if (holder && *holder != client) return kCodeRecordUnavailable;
   }
   const int code = store_->Write(rec, entries);
   if (code == 0) {
@@ -179,7 +227,7 @@ int Database::Append(std::vector<AnswerList>& records, RecordFormatter* formatte
 
 void Database::Unlock(const std::string& client) {
   std::lock_guard guard(mutex_);
-  std::erase_if(locks_, [&](const auto& item) { return item.second == client; });
+  std::erase_if(locks_, [&](const auto& item) { return item.second.client == client; });
 }
 
 int Database::Reindex(RecordFormatter* formatter) {
@@ -227,6 +275,7 @@ std::shared_ptr<Database> DatabaseSet::Get(std::string_view name) {
   table.Parse(ReadWholeFile(folder_.IndexTablePath(*spelled).string()));
   auto database = std::make_shared<Database>(*spelled, folder_.StorePath(*spelled),
                                              std::move(store), std::move(table));
+  database->SetLockTime(lock_time_);
   open_.emplace(*spelled, database);
   return database;
 }

@@ -9,17 +9,12 @@
 #include "records/line_cursor.h"
 #include "records/numbers.h"
 #include "records/record.h"
+#include "records/text_functions.h"
 
 namespace talum {
 namespace {
 
 constexpr size_t kMaxTermBytes = 255;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 std::string_view NextWord(std::string_view& text) {
   text = Trim(text);

@@ -3,6 +3,7 @@
 // lines, ";" comments. Section and key names are compared without regard to case.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace talum {
 
 class IniFile {
  public:
-  // Reads the text; later duplicates of a key win.
+  // Reads the text (records/ini_text.h); the first of a repeated key counts.
   void Parse(std::string_view text);
   // Reads a file; false (and an empty store) when it cannot be read.
   bool Load(const std::string& path);
@@ -23,6 +24,13 @@ class IniFile {
   std::map<std::string, std::string> values_;  // "SECTION\nKEY" -> value
   std::map<std::string, bool> sections_;
 };
+
+// The INI text with key=value set in the section: the first line of the key in
+// the section (the one read) gets the new value, or a line is added at the section's end; every other
+// line stays as it is (the text's line ends are kept). Empty optional when the
+// text has no such section.
+std::optional<std::string> SetIniValue(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view value);
 
 // Reads a whole file; "" (and *ok false) when it cannot be opened.
 std::string ReadWholeFile(const std::string& path, bool* ok = nullptr);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "net/return_codes.h"
 #include "server/varint.h"
 
 namespace talum {
 namespace {
 
-constexpr int kCodeTooMany = -7;
 
 std::vector<Posting> Decode(std::string_view blob) {
   std::vector<Posting> postings;
@@ -246,16 +246,20 @@ bool PostingSegments::Remove(int64_t term_id, int32_t mfn) {
 int PostingSegments::Read(int64_t term_id, std::vector<Posting>& out, size_t limit) {
   read_all_.Reset();
   read_all_.Bind(1, term_id);
+  return AppendSegmentRows(read_all_, out, limit);
+}
+
+int AppendSegmentRows(SqliteStatement& rows, std::vector<Posting>& out, size_t limit) {
   int code = 0;
-  while (read_all_.Step() == SQLITE_ROW) {
-    const std::string_view blob = read_all_.Blob(0);
+  while (rows.Step() == SQLITE_ROW) {
+    const std::string_view blob = rows.Blob(0);
     if (out.size() + SegmentSize(blob) > limit) {
-      code = kCodeTooMany;
+      code = kCodeWorkBudgetSpent;
       break;
     }
     AppendSegment(blob, out);
   }
-  read_all_.Reset();
+  rows.Reset();
   return code;
 }
 

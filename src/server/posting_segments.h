@@ -63,5 +63,9 @@ size_t SegmentSize(std::string_view blob);
 // Appends the postings held in a segment blob; a blob cut short gives the whole
 // postings before the cut.
 void AppendSegment(std::string_view blob, std::vector<Posting>& out);
+// Appends the postings of every segment blob the bound statement gives (column
+// 0), then resets it. Returns 0, or -7 (the work budget) and stops before a
+// segment that would take `out` past `limit`.
+int AppendSegmentRows(SqliteStatement& rows, std::vector<Posting>& out, size_t limit);
 
 }  // namespace talum

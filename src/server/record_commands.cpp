@@ -33,22 +33,28 @@ bool WireLineToRecord(std::string_view line, AnswerList& rec) {
   return true;
 }
 
-void AddRecordLines(const AnswerList& rec, Answer& answer) {
+bool AddRecordLines(const AnswerList& rec, Answer& answer) {
   for (size_t i = 1; i < rec.size(); ++i) {
-    answer.Add(std::to_string(rec[i].tag) + "#" + rec[i].text);
+    if (!answer.AddTagged(rec[i].tag, rec[i].text)) return false;
   }
+  return true;
 }
 
-// C: database; MFN; lock flag. Answers 0 and the record, or -605 alone.
+// C: database; MFN; lock flag. Answers 0 and the record, or -605 alone. Only a
+// workstation that may write the database may lock its records (-3336 otherwise).
 Answer Service::ReadRecord(const Request& request) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto mfn = ParseInt(request.Param(1));
   if (!mfn) return CodeAnswer(kCodeBadParameter);
+  const bool lock = request.Param(2) == "1";
+  if (lock && !folder_.MayWrite(request.workstation, database->Name())) {
+    return CodeAnswer(kCodeAccessDenied);
+  }
   AnswerList rec;
-  const int code = database->ReadForClient(*mfn, request.Param(2) == "1", request.client_id, rec);
+  const int code = database->ReadForClient(*mfn, lock, ClientKey(request), rec);
   if (code != 0) return CodeAnswer(code);
-  Answer answer;
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   AddRecordLines(rec, answer);
   return answer;
@@ -62,13 +68,13 @@ Answer Service::ReadRecord(const Request& request) {
 // per record "MFN#status" when written or the code alone. A single record that
 // meets a version conflict answers "-608#status" and the stored record, so that the
 // client can show what is there now.
-Answer Service::WriteRecords(const Request& request, RecordFormatter* formatter) {
+Answer Service::WriteRecords(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   if (!folder_.MayWrite(request.workstation, database->Name())) {
     Answer refused;
-    refused.AddCode(kCodeNotAllowed);
-    refused.AddCode(kCodeNotAllowed);
+    refused.AddCode(kCodeAccessDenied);
+    refused.AddCode(kCodeAccessDenied);
     return refused;
   }
   std::vector<std::string_view> lines;
@@ -76,26 +82,30 @@ Answer Service::WriteRecords(const Request& request, RecordFormatter* formatter)
     if (!request.params[i].empty()) lines.push_back(request.params[i]);
   }
   if (lines.empty()) return CodeAnswer(kCodeBadParameter);
-  Answer answer;
-  answer.AddCode(0);
+  // Every record is written, whatever the budgets say: the answer tells which were.
+  std::vector<std::string> results;
   int first_failure = 0;
   AnswerList rec;
   for (const std::string_view line : lines) {
     int code = kCodeBadParameter;
-    if (WireLineToRecord(line, rec)) code = database->WriteForClient(rec, request.client_id, formatter);
+    if (WireLineToRecord(line, rec)) {
+      code = database->WriteForClient(rec, ClientKey(request), work.formatter);
+    }
     if (code == 0) {
-      answer.Add(std::to_string(rec[1].tag) + "#" + rec[1].text);
+      results.push_back(std::to_string(rec[1].tag) + "#" + rec[1].text);
       continue;
     }
     if (first_failure == 0) first_failure = code;
     if (code == kCodeVersionConflict && lines.size() == 1) {
-      answer.Add(std::to_string(kCodeVersionConflict) + "#" + rec[1].text);
-      answer.Add(RecToWireLine(rec));
+      results.push_back(std::to_string(kCodeVersionConflict) + "#" + rec[1].text);
+      results.push_back(RecToWireLine(rec));
     } else {
-      answer.AddCode(code);
+      results.push_back(std::to_string(code));
     }
   }
-  answer.lines[0] = std::to_string(first_failure);
+  Answer answer = NewAnswer();
+  answer.AddCode(first_failure);
+  for (const std::string& result : results) answer.Add(result);
   return answer;
 }
 
@@ -104,22 +114,24 @@ Answer Service::WriteRecords(const Request& request, RecordFormatter* formatter)
 // does not exist or is deleted gives "MFN#" with no text. The record sent whole is
 // one the client could not format itself: its text comes back as it stands, one
 // answer line per line of the text, for the client to join again.
-Answer Service::FormatRecords(const Request& request, RecordFormatter* formatter) {
+Answer Service::FormatRecords(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const std::string& format = request.Param(1);
   const auto mode = ParseInt(request.Param(2));
   if (!mode) return CodeAnswer(kCodeBadParameter);
 
-  Answer answer;
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   std::string text;
   AnswerList rec;
   if (*mode == -2) {
     if (!WireLineToRecord(request.Param(3), rec)) return CodeAnswer(kCodeBadParameter);
-    const int code = Format(formatter, *database, rec, format, text);
+    const int code = Format(work, *database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
-    for (TaggedLine& line : SplitLines(text)) answer.Add(std::move(line.text));
+    for (const TaggedLine& line : SplitLines(text)) {
+      if (!answer.Add(line.text)) break;
+    }
     return answer;
   }
   std::vector<int32_t> mfns;
@@ -127,9 +139,10 @@ Answer Service::FormatRecords(const Request& request, RecordFormatter* formatter
     const auto first = ParseInt(request.Param(3));
     const auto last = ParseInt(request.Param(4));
     if (!first || !last) return CodeAnswer(kCodeBadParameter);
-    for (int32_t mfn = std::max(*first, 1); mfn <= *last; ++mfn) {
+    // Counted in 64 bits: a range that ends at the largest MFN ends there.
+    for (int64_t mfn = std::max(*first, 1); mfn <= *last; ++mfn) {
       if (mfns.size() >= static_cast<size_t>(kMaxHitsPerAnswer)) break;
-      mfns.push_back(mfn);
+      mfns.push_back(static_cast<int32_t>(mfn));
     }
   } else {
     for (size_t i = 3; i < request.params.size() && mfns.size() < kMaxHitsPerAnswer; ++i) {
@@ -138,14 +151,15 @@ Answer Service::FormatRecords(const Request& request, RecordFormatter* formatter
     }
   }
   for (const int32_t mfn : mfns) {
-    const int read = database->WithReader([&](Store& store) { return store.Read(mfn, rec); });
+    const int read = ReadCounted(*database, mfn, rec, work);
+    if (read == kCodeWorkBudgetSpent) return CodeAnswer(read);
     if (read != 0 || RecIsDeleted(rec)) {
-      answer.Add(std::to_string(mfn) + "#");
+      if (!answer.AddTagged(mfn, "")) break;
       continue;
     }
-    const int code = Format(formatter, *database, rec, format, text);
+    const int code = Format(work, *database, rec, format, text);
     if (code != 0) return CodeAnswer(code);
-    answer.Add(std::to_string(mfn) + "#" + EncodeLineBreaks(text));
+    if (!answer.AddTagged(mfn, text)) break;
   }
   return answer;
 }

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "net/return_codes.h"
 #include "records/answer_list.h"
 
 namespace talum {
-
-constexpr int kCodeFormatFailed = -5;
 
 class RecordFormatter {
  public:

@@ -8,6 +8,7 @@ namespace talum {
 
 struct Request {
   bool gateway = false;       // arrived as an HTTP POST
+  std::string peer;           // the address it came from ("" when not from the network)
   std::string workstation;    // header line 0
   char command = 0;           // header line 1 ('4' for an abort message)
   std::string client_id;      // header line 2

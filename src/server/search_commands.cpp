@@ -27,25 +27,25 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 
 }  // namespace
 
-int Service::AddHits(RecordFormatter* formatter, Database& database,
-                     const std::vector<int32_t>& hits, int first, int count,
-                     std::string_view format, Answer& answer) {
+int Service::AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
+                     int first, int count, std::string_view format, Answer& answer) {
   const size_t begin = static_cast<size_t>(std::max(first, 1) - 1);
   const size_t limit = count <= 0 ? kMaxHitsPerAnswer : std::min(count, kMaxHitsPerAnswer);
   std::string text;
   AnswerList rec;
   for (size_t i = begin; i < hits.size() && i - begin < limit; ++i) {
     if (format.empty()) {
-      answer.Add(std::to_string(hits[i]));
+      if (!answer.AddCode(hits[i])) return 0;
       continue;
     }
-    const int read = database.WithReader([&](Store& store) { return store.Read(hits[i], rec); });
+    const int read = ReadCounted(database, hits[i], rec, work);
+    if (read == kCodeWorkBudgetSpent) return read;
     text.clear();
     if (read == 0) {
-      const int code = Format(formatter, database, rec, format, text);
+      const int code = Format(work, database, rec, format, text);
       if (code != 0) return code;
     }
-    answer.Add(std::to_string(hits[i]) + "#" + EncodeLineBreaks(text));
+    if (!answer.AddTagged(hits[i], text)) return 0;
   }
   return 0;
 }
@@ -57,7 +57,7 @@ int Service::AddHits(RecordFormatter* formatter, Database& database,
 // those the expression finds, when it is not empty) are kept when the format gives
 // "1" (with "*": when its text holds a "1"). Answers 0, the number of hits, then
 // "MFN" (no format) or "MFN#text" lines.
-Answer Service::Search(const Request& request, RecordFormatter* formatter) {
+Answer Service::Search(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const std::string& expression = request.Param(1);
@@ -71,7 +71,7 @@ Answer Service::Search(const Request& request, RecordFormatter* formatter) {
   std::vector<int32_t> hits;
   if (!expression.empty() || condition.empty()) {
     const int code = database->WithReader(
-        [&](Store& store) { return RunSearch(expression, store, hits); });
+        [&](Store& store) { return RunSearch(expression, store, hits, work.budget); });
     if (code != 0) return CodeAnswer(code);
   }
   if (!condition.empty()) {
@@ -89,17 +89,18 @@ Answer Service::Search(const Request& request, RecordFormatter* formatter) {
     AnswerList rec;
     std::string out;
     for (const int32_t mfn : candidates) {
-      if (database->WithReader([&](Store& store) { return store.Read(mfn, rec); }) != 0) continue;
-      if (RecIsDeleted(rec)) continue;
-      const int code = Format(formatter, *database, rec, condition, out);
+      const int read = ReadCounted(*database, mfn, rec, work);
+      if (read == kCodeWorkBudgetSpent) return CodeAnswer(read);
+      if (read != 0 || RecIsDeleted(rec)) continue;
+      const int code = Format(work, *database, rec, condition, out);
       if (code != 0) return CodeAnswer(code);
       if (any_occurrence ? out.find('1') != std::string::npos : out == "1") hits.push_back(mfn);
     }
   }
-  Answer answer;
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));
-  const int code = AddHits(formatter, *database, hits, first, count, format, answer);
+  const int code = AddHits(work, *database, hits, first, count, format, answer);
   return code == 0 ? answer : CodeAnswer(code);
 }
 
@@ -108,7 +109,7 @@ Answer Service::Search(const Request& request, RecordFormatter* formatter) {
 // Every word of the query must occur (prefix + word); with morphology on, each word
 // loses its Russian inflectional ending and then finds every word it begins. At
 // most `maximum` hits are kept.
-Answer Service::SearchFullText(const Request& request, RecordFormatter* formatter) {
+Answer Service::SearchFullText(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const int count = StrToIntDef(request.Param(2), 0);
@@ -134,13 +135,13 @@ Answer Service::SearchFullText(const Request& request, RecordFormatter* formatte
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);
   std::vector<int32_t> hits;
   const int code = database->WithReader(
-      [&](Store& store) { return RunSearch(expression, store, hits); });
+      [&](Store& store) { return RunSearch(expression, store, hits, work.budget); });
   if (code != 0) return CodeAnswer(code);
   if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
-  Answer answer;
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));
-  const int format_code = AddHits(formatter, *database, hits, first, count, format, answer);
+  const int format_code = AddHits(work, *database, hits, first, count, format, answer);
   return format_code == 0 ? answer : CodeAnswer(format_code);
 }
 

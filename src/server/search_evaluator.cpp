@@ -91,8 +91,8 @@ std::vector<int32_t> DifferenceOf(const std::vector<int32_t>& a, const std::vect
 
 class Evaluator {
  public:
-  Evaluator(const SearchExpression& expression, PostingSource& source)
-      : expression_(expression), source_(source) {}
+  Evaluator(const SearchExpression& expression, PostingSource& source, WorkBudget& budget)
+      : expression_(expression), source_(source), budget_(budget) {}
 
   // The MFNs a node finds. "+", "*" and "^" work on MFN lists alone; only the
   // occurrence and adjacency operators need whole postings below them.
@@ -119,10 +119,11 @@ class Evaluator {
   int Evaluate(int index, Postings& out) {
     const SearchNode& node = expression_.nodes[index];
     if (node.kind == SearchNode::Kind::kTerm) {
-      const size_t room = kMaxSearchPostings - std::min(read_, kMaxSearchPostings);
+      if (budget_.Spent()) return kCodeWorkBudgetSpent;
+      const size_t room = budget_.PostingsLeft();
       const int code = node.truncated ? source_.PrefixPostings(node.term, out, room)
                                       : source_.Postings(node.term, out, room);
-      read_ += out.size();
+      if (!budget_.SpendPostings(out.size())) return kCodeWorkBudgetSpent;
       if (!node.tags.empty()) {
         std::erase_if(out, [&node](const Posting& p) {
           return std::find(node.tags.begin(), node.tags.end(), p.tag) == node.tags.end();
@@ -158,16 +159,16 @@ class Evaluator {
  private:
   const SearchExpression& expression_;
   PostingSource& source_;
-  size_t read_ = 0;  // postings read so far, against kMaxSearchPostings
+  WorkBudget& budget_;  // the request's, shared by every term
 };
 
 }  // namespace
 
 int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
-                   std::vector<int32_t>& mfns) {
+                   std::vector<int32_t>& mfns, WorkBudget& budget) {
   mfns.clear();
   if (expression.root < 0) return kCodeBadExpression;
-  Evaluator evaluator(expression, source);
+  Evaluator evaluator(expression, source, budget);
   return evaluator.EvaluateMfns(expression.root, mfns);
 }
 

@@ -228,11 +228,12 @@ int ParseSearchExpression(std::string_view text, SearchExpression& expression,
   return 0;
 }
 
-int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns) {
+int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns,
+              WorkBudget& budget) {
   SearchExpression expression;
   const int code = ParseSearchExpression(text, expression);
   if (code != 0) return code;
-  return EvaluateSearch(expression, source, mfns);
+  return EvaluateSearch(expression, source, mfns, budget);
 }
 
 }  // namespace talum

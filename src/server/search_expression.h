@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "server/store.h"
+#include "server/work_budget.h"
 
 namespace talum {
 
-constexpr int kCodeBadExpression = -4;
 constexpr size_t kMaxExpressionBytes = 64 * 1024;
 constexpr int kMaxExpressionDepth = 64;       // nested parentheses
 constexpr size_t kMaxTermTags = 32;           // tags of one field qualifier
 constexpr size_t kMaxExpressionTerms = 2048;
+// Postings one dictionary look-up of a format on the server reads at most.
 constexpr size_t kMaxSearchPostings = 8 * 1024 * 1024;
 
 struct SearchNode {
@@ -43,12 +44,13 @@ struct SearchExpression {
 int ParseSearchExpression(std::string_view text, SearchExpression& expression,
                           std::string* error = nullptr);
 
-// Evaluates a parsed expression: the MFNs found, ascending. Returns 0, or -7 when
-// the postings read exceed kMaxSearchPostings.
+// Evaluates a parsed expression: the MFNs found, ascending. Spends the postings it
+// reads from the budget; returns 0, or -7 when the budget is spent.
 int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
-                   std::vector<int32_t>& mfns);
+                   std::vector<int32_t>& mfns, WorkBudget& budget);
 
 // Parses and evaluates; 0, -4 or -7.
-int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns);
+int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns,
+              WorkBudget& budget);
 
 }  // namespace talum

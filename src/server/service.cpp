@@ -1,5 +1,7 @@
 #include "server/service.h"
 
+#include <filesystem>
+#include <new>
 #include <optional>
 
 #include "records/numbers.h"
@@ -15,35 +17,68 @@ Answer CodeAnswer(int code) {
   return answer;
 }
 
+std::string ClientKey(const Request& request) { return request.client_id + "@" + request.peer; }
+
+Service::Service(DataFolder& folder, RecordFormatter* formatter, const ServerLimits& limits)
+    : folder_(folder), limits_(limits), databases_(folder, limits.lock_time), formatter_(formatter),
+      clients_(limits.clients, limits.registration_time), login_guard_(limits_) {}
+
 Answer Service::Handle(const Request& request) {
+  try {
+    Answer answer = Dispatch(request);
+    // Nothing of an answer that cannot go is sent: the client gets the code alone.
+    if (answer.TooLarge()) return request.command == 'L' ? Answer() : CodeAnswer(kCodeAnswerTooLarge);
+    return answer;
+  } catch (const std::bad_alloc&) {
+    return request.command == 'L' ? Answer() : CodeAnswer(kCodeAnswerTooLarge);
+  }
+}
+
+int Service::CheckHeader(const Request& request) {
+  // A names its user in its parameters and is checked when they are in.
+  if (request.command == 'A') return 0;
+  return folder_.CheckUser(request.user, request.password, request.workstation);
+}
+
+Answer Service::Refusal(const Request& request, int code) {
+  // O and L have no return-code line: an empty answer tells the client nothing
+  // was read.
+  Answer answer = request.command == 'L' ? Answer() : CodeAnswer(code);
+  if (code == kCodeUserUnknown) answer.delay = login_guard_.Failed(request.peer);
+  return answer;
+}
+
+Answer Service::Dispatch(const Request& request) {
   // Every request carries its user, password and workstation code, so each one is
   // checked on its own and a restarted server needs no new log-in.
   if (request.command == 'A') return Register(request);
-  const int allowed = folder_.CheckUser(request.user, request.password, request.workstation);
-  if (allowed != 0) {
-    // O and L have no return-code line: an empty answer tells the client nothing
-    // was read.
-    return request.command == 'L' ? Answer() : CodeAnswer(allowed);
-  }
-  // Every format of the request runs on one engine, started clean for it.
+  const int allowed = CheckHeader(request);
+  if (allowed != 0) return Refusal(request, allowed);
+  clients_.Touch(ClientKey(request));
+  // Every format of the request runs on one engine, started clean for it, and
+  // spends from one budget.
   std::optional<RequestFormatter> request_formatter;
   if (formatter_) request_formatter.emplace(*formatter_);
-  RecordFormatter* formatter = request_formatter ? &*request_formatter : nullptr;
+  RequestWork work{request_formatter ? &*request_formatter : nullptr, WorkBudget(limits_)};
+  // A request that only reads sees each database in one state throughout; a
+  // write reads what it writes.
+  std::optional<ReadSnapshot> snapshot;
+  if (request.command != 'D') snapshot.emplace();
   switch (request.command) {
     case 'B': return Unregister(request);
     case 'N':
     case '4': return CodeAnswer(0);  // nothing runs long enough to be aborted
     case 'O': return MaxMfn(request);
-    case 'L': return ReadFiles(request);
+    case 'L': return ReadFiles(request, work);
     case 'C': return ReadRecord(request);
-    case 'D': return WriteRecords(request, formatter);
-    case 'G': return FormatRecords(request, formatter);
-    case 'H': return ReadTerms(request, true, formatter);
-    case 'P': return ReadTerms(request, false, formatter);
-    case 'I': return ReadPostings(request, formatter);
+    case 'D': return WriteRecords(request, work);
+    case 'G': return FormatRecords(request, work);
+    case 'H': return ReadTerms(request, true, work);
+    case 'P': return ReadTerms(request, false, work);
+    case 'I': return ReadPostings(request, work);
     case 'V': return TermLocations(request);
-    case 'K': return Search(request, formatter);
-    case 'R': return SearchFullText(request, formatter);
+    case 'K': return Search(request, work);
+    case 'R': return SearchFullText(request, work);
     default: return CodeAnswer(kCodeUnknownCommand);
   }
 }
@@ -53,19 +88,25 @@ Answer Service::Register(const Request& request) {
   const std::string& user = request.params.empty() ? request.user : request.Param(0);
   const std::string& password = request.params.size() < 2 ? request.password : request.Param(1);
   const int code = folder_.CheckUser(user, password, request.workstation);
-  if (code != 0) return CodeAnswer(code);
+  if (code != 0) return Refusal(request, code);
   const auto profile = folder_.Profile(request.workstation);
-  if (!profile) return CodeAnswer(kCodeNotAllowed);
-  Answer answer;
+  if (!profile) return CodeAnswer(kCodeAccessDenied);
+  if (const int registered = clients_.Register(ClientKey(request), request.peer); registered != 0) {
+    return CodeAnswer(registered);
+  }
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   answer.Add("talumd");
-  for (TaggedLine& line : SplitLines(*profile)) answer.Add(std::move(line.text));
+  for (const TaggedLine& line : SplitLines(*profile)) answer.Add(line.text);
   return answer;
 }
 
-// B: user name. Frees the client's record locks.
+// B: user name. Ends the client's registration and frees its record locks: those
+// of this client number at this address only.
 Answer Service::Unregister(const Request& request) {
-  databases_.UnlockAll(request.client_id);
+  const std::string client = ClientKey(request);
+  clients_.Unregister(client);
+  databases_.UnlockAll(client);
   return CodeAnswer(0);
 }
 
@@ -78,10 +119,13 @@ Answer Service::MaxMfn(const Request& request) {
 
 // L: one line per file "code.database.name" (".@name" for a binary file). Each file
 // answers one line, its text in the one-line form ("" when missing); a binary file
-// travels in the binary part.
-Answer Service::ReadFiles(const Request& request) {
-  Answer answer;
+// travels in the binary part. Each file counts as a record read; an answer that
+// would pass the answer budget, or the work budget spent, answers nothing.
+Answer Service::ReadFiles(const Request& request, RequestWork& work) {
+  Answer answer = NewAnswer();
   for (const std::string& spec : request.params) {
+    if (answer.TooLarge()) break;
+    if (!work.budget.SpendRecord()) return Answer();
     const size_t first = spec.find('.');
     const size_t second = first == std::string::npos ? first : spec.find('.', first + 1);
     if (second == std::string::npos) {
@@ -94,16 +138,18 @@ Answer Service::ReadFiles(const Request& request) {
     const bool binary = name.starts_with('@');
     if (binary) name.remove_prefix(1);
     const auto path = code ? folder_.FindFile(*code, database, name) : std::nullopt;
+    // A file that cannot go is not read: the answer is empty, as L answers when
+    // its files pass the answer budget.
+    std::error_code error;
+    const uintmax_t size = path ? std::filesystem::file_size(*path, error) : 0;
+    if (!error && !answer.Fits(size)) return Answer();
     bool ok = false;
     std::string content = path ? ReadWholeFile(path->string(), &ok) : std::string();
     if (binary) {
       answer.Add("");
-      if (ok && !answer.has_binary) {
-        answer.has_binary = true;
-        answer.binary = std::move(content);
-      }
+      if (ok && !answer.HasBinary()) answer.SetBinary(std::move(content));
     } else {
-      answer.Add(EncodeLineBreaks(content));
+      answer.Add(content);
     }
   }
   return answer;
@@ -119,19 +165,25 @@ Answer Service::TermLocations(const Request& request) {
   if (!mfn) return CodeAnswer(kCodeBadParameter);
   AnswerList rec;
   const int read = database->WithReader([&](Store& store) { return store.Read(*mfn, rec); });
-  if (read != 0 || RecIsDeleted(rec)) return CodeAnswer(kCodeRecordMissing);
-  Answer answer;
+  if (read != 0 || RecIsDeleted(rec)) return CodeAnswer(kCodeRecordUnavailable);
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   for (size_t i = 2; i < request.params.size(); ++i) answer.Add(PageWordBoxes(rec, request.params[i]));
   return answer;
 }
 
-int Service::Format(RecordFormatter* formatter, const Database& database, const AnswerList& rec,
+int Service::ReadCounted(Database& database, int32_t mfn, AnswerList& rec, RequestWork& work) {
+  if (!work.budget.SpendRecord()) return kCodeWorkBudgetSpent;
+  return database.WithReader([&](Store& store) { return store.Read(mfn, rec); });
+}
+
+int Service::Format(RequestWork& work, const Database& database, const AnswerList& rec,
                     std::string_view format, std::string& out) {
   out.clear();
   if (format.empty()) return 0;
-  if (!formatter) return kCodeFormatFailed;
-  const int code = formatter->Format(database.Name(), rec, format, out);
+  if (!work.formatter) return kCodeFormatFailed;
+  if (!work.budget.SpendRecord()) return kCodeWorkBudgetSpent;
+  const int code = work.formatter->Format(database.Name(), rec, format, out);
   // The engine's own error numbers are positive; the client reads any code of 0 or
   // more as success, so they become -5.
   return code > 0 ? kCodeFormatFailed : code;

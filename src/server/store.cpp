@@ -254,7 +254,7 @@ int Store::Read(int32_t mfn, AnswerList& rec) {
   read_.Bind(1, mfn);
   if (read_.Step() != SQLITE_ROW) {
     read_.Reset();
-    return kCodeRecordMissing;
+    return kCodeRecordUnavailable;
   }
   rec.clear();
   rec.push_back({"0", 0});
@@ -285,6 +285,10 @@ int Store::Commit() {
   db_.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
   return 0;
 }
+
+bool Store::BeginSnapshot() { return db_.Exec("BEGIN"); }
+
+void Store::EndSnapshot() { db_.Exec("COMMIT"); }
 
 void Store::Rollback() {
   if (!in_batch_) return;
@@ -320,7 +324,7 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
     const int64_t stored = found ? version_of_.Int(0) : 0;
     version_of_.Reset();
     int code = 0;
-    if (!found) code = kCodeRecordMissing;
+    if (!found) code = kCodeRecordUnavailable;
     else if (StrToIntDef(rec[2].text, -1) != stored) code = kCodeVersionConflict;
     if (code != 0) {
       if (!in_batch_) db_.Exec("ROLLBACK");
@@ -506,16 +510,7 @@ int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, si
   prefix_postings_.Reset();
   prefix_postings_.Bind(1, prefix);
   prefix_postings_.Bind(2, upper);
-  int code = 0;
-  while (prefix_postings_.Step() == SQLITE_ROW) {
-    const std::string_view blob = prefix_postings_.Blob(0);
-    if (out.size() + SegmentSize(blob) > limit) {
-      code = kCodeTooManyPostings;
-      break;
-    }
-    AppendSegment(blob, out);
-  }
-  prefix_postings_.Reset();
+  const int code = AppendSegmentRows(prefix_postings_, out, limit);
   std::sort(out.begin() + first, out.end());
   return code;
 }

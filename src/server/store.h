@@ -15,17 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "net/return_codes.h"
 #include "records/answer_list.h"
 #include "server/posting_segments.h"
 #include "server/sqlite_statement.h"
 #include "server/term_batch.h"
 
 namespace talum {
-
-constexpr int kCodeRecordMissing = -605;
-constexpr int kCodeVersionConflict = -608;
-constexpr int kCodeStorageFailure = -6;
-constexpr int kCodeTooManyPostings = -7;
 
 // One term of a record as the indexing produced it (the MFN is the record's).
 struct IndexEntry {
@@ -93,6 +89,10 @@ class Store : public PostingSource {
   int Begin();
   int Commit();
   void Rollback();
+  // A read transaction on a reading connection: every read until EndSnapshot sees
+  // the state of the first one. False when it cannot begin.
+  bool BeginSnapshot();
+  void EndSnapshot();
 
   // Terms from `start` on (forward) or from `start` back (backward), at most count.
   std::vector<TermCount> Terms(std::string_view start, int count, bool forward);

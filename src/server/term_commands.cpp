@@ -15,12 +15,22 @@ std::string PostingLine(const Posting& p) {
          "#" + std::to_string(p.pos);
 }
 
-int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out) {
-  if (term.ends_with('$')) {
-    term.remove_suffix(1);
-    return store.PrefixPostings(term, out, kMaxSearchPostings);
-  }
-  return store.Postings(term, out, kMaxSearchPostings);
+// The postings of a term (with `prefix`: of every term it begins), spent from the
+// request's budget; 0 or -7.
+int SpentPostings(Store& store, std::string_view term, bool prefix, std::vector<Posting>& out,
+                  WorkBudget& budget) {
+  if (budget.Spent()) return kCodeWorkBudgetSpent;
+  const size_t room = budget.PostingsLeft();
+  const int code = prefix ? store.PrefixPostings(term, out, room) : store.Postings(term, out, room);
+  return budget.SpendPostings(out.size()) ? code : kCodeWorkBudgetSpent;
+}
+
+// As command I reads a term: "$" at the end stands for every term it begins.
+int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out,
+                 WorkBudget& budget) {
+  const bool prefix = term.ends_with('$');
+  if (prefix) term.remove_suffix(1);
+  return SpentPostings(store, term, prefix, out, budget);
 }
 
 }  // namespace
@@ -30,7 +40,7 @@ int TermPostings(Store& store, std::string_view term, std::vector<Posting>& out)
 // the text the format gives for the first record holding the term (line breaks in
 // the one-line form). The start term is used as sent (a start of bytes 255 reads
 // the last terms backward).
-Answer Service::ReadTerms(const Request& request, bool forward, RecordFormatter* formatter) {
+Answer Service::ReadTerms(const Request& request, bool forward, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto count = ParseInt(request.Param(2));
@@ -41,7 +51,7 @@ Answer Service::ReadTerms(const Request& request, bool forward, RecordFormatter*
   const auto terms = database->WithReader(
       [&](Store& store) { return store.Terms(start, wanted, forward); });
   const std::string& format = request.Param(3);
-  Answer answer;
+  Answer answer = NewAnswer();
   answer.AddCode(0);
   std::vector<Posting> postings;
   AnswerList rec;
@@ -51,17 +61,20 @@ Answer Service::ReadTerms(const Request& request, bool forward, RecordFormatter*
     if (!format.empty()) {
       postings.clear();
       text.clear();
-      const int read = database->WithReader([&](Store& store) {
-        const int code = store.Postings(term.term, postings, kMaxSearchPostings);
-        return code != 0 || postings.empty() ? -1 : store.Read(postings.front().mfn, rec);
-      });
+      const int found = database->WithReader(
+          [&](Store& store) { return SpentPostings(store, term.term, false, postings, work.budget); });
+      if (found == kCodeWorkBudgetSpent) return CodeAnswer(found);
+      const int read = found != 0 || postings.empty()
+                           ? kCodeRecordUnavailable
+                           : ReadCounted(*database, postings.front().mfn, rec, work);
+      if (read == kCodeWorkBudgetSpent) return CodeAnswer(read);
       if (read == 0) {
-        const int format_code = Format(formatter, *database, rec, format, text);
+        const int format_code = Format(work, *database, rec, format, text);
         if (format_code != 0) return CodeAnswer(format_code);
       }
-      line += "#" + EncodeLineBreaks(text);
+      line.append("#").append(text);
     }
-    answer.Add(std::move(line));
+    if (!answer.Add(line)) break;
   }
   return answer;
 }
@@ -72,7 +85,7 @@ Answer Service::ReadTerms(const Request& request, bool forward, RecordFormatter*
 // as 1) on, with "#" and the formatted record behind each when a format is given. Several terms: line 0 is 0,
 // then one line per term holding its first posting ("0" when it has none).
 // A term ending in "$" stands for every term it begins.
-Answer Service::ReadPostings(const Request& request, RecordFormatter* formatter) {
+Answer Service::ReadPostings(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
   const auto count = ParseInt(request.Param(1));
@@ -83,21 +96,22 @@ Answer Service::ReadPostings(const Request& request, RecordFormatter* formatter)
   for (size_t i = 4; i < request.params.size(); ++i) terms.push_back(request.params[i]);
   if (terms.empty()) return CodeAnswer(kCodeBadParameter);
 
-  Answer answer;
+  // Every term of the request spends from one budget of postings.
+  Answer answer = NewAnswer();
   std::vector<Posting> postings;
   if (terms.size() > 1) {
     answer.AddCode(0);
     for (const std::string_view term : terms) {
       postings.clear();
       const int code = database->WithReader(
-          [&](Store& store) { return TermPostings(store, term, postings); });
+          [&](Store& store) { return TermPostings(store, term, postings, work.budget); });
       if (code != 0) return CodeAnswer(code);
-      answer.Add(postings.empty() ? std::string("0") : PostingLine(postings.front()));
+      if (!answer.Add(postings.empty() ? std::string("0") : PostingLine(postings.front()))) break;
     }
     return answer;
   }
   const int code = database->WithReader(
-      [&](Store& store) { return TermPostings(store, terms[0], postings); });
+      [&](Store& store) { return TermPostings(store, terms[0], postings, work.budget); });
   if (code != 0) return CodeAnswer(code);
   answer.AddCode(static_cast<int>(postings.size()));
   const size_t begin = static_cast<size_t>(std::max(*first, 1) - 1);
@@ -108,16 +122,16 @@ Answer Service::ReadPostings(const Request& request, RecordFormatter* formatter)
   for (size_t i = begin; i < postings.size() && i - begin < limit; ++i) {
     std::string line = PostingLine(postings[i]);
     if (!format.empty()) {
-      const int read = database->WithReader(
-          [&](Store& store) { return store.Read(postings[i].mfn, rec); });
+      const int read = ReadCounted(*database, postings[i].mfn, rec, work);
+      if (read == kCodeWorkBudgetSpent) return CodeAnswer(read);
       text.clear();
       if (read == 0) {
-        const int format_code = Format(formatter, *database, rec, format, text);
+        const int format_code = Format(work, *database, rec, format, text);
         if (format_code != 0) return CodeAnswer(format_code);
       }
-      line += "#" + EncodeLineBreaks(text);
+      line.append("#").append(text);
     }
-    answer.Add(std::move(line));
+    if (!answer.Add(line)) break;
   }
   return answer;
 }

@@ -354,7 +354,7 @@ TEST_F(ConnectToTalumdTest, ResultCodesOfARealServer) {
       {"reader", "wrong", msg::kUserUnknown, false},
       {"nobody", "x", msg::kUserUnknown, false},
       {"cataloguer", "c", msg::kAccessDenied, true},
-      {"blocked", "blocked", msg::kClientLimit, true},
+      {"blocked", "blocked", msg::kAccessDenied, true},  // a blocked user is refused as access denied
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);

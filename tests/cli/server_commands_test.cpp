@@ -10,6 +10,7 @@
 
 #include "cli/cli_command.h"
 #include "cli_run.h"
+#include "net/answer_buffer.h"
 #include "script_server.h"
 
 namespace talum {
@@ -147,6 +148,37 @@ TEST_F(ServerCommandsTest, ConnectionFailureIsStatusFour) {
   EXPECT_EQ(r.err, "talum file: no exchange with the server at 127.0.0.1:" + port_ + "\n");
 }
 
+// A server that sends a good answer a byte at a time, slower than the deadline
+// allows: the exchange ends at --timeout, however each byte keeps the read alive.
+TEST_F(ServerCommandsTest, SlowAnswerEndsAtTheTimeout) {
+  server_.Add(AnswerLines({"0", "skip", "[MAIN]"}));
+  server_.AddSlow(AnswerLines({"0", "1", "5#Title one"}), std::chrono::milliseconds(100));
+  const CliResult r = Run({"search", "IBIS", "\"K=A$\"", "--timeout", "1"});
+  EXPECT_EQ(r.status, kExitConnection) << r.out;
+  EXPECT_EQ(server_.ClientClosedFirst(1), std::vector<bool>{true});
+}
+
+// Lines without end stop at the client's answer size limit: no output, status 4.
+TEST_F(ServerCommandsTest, EndlessAnswerStopsAtTheSizeLimit) {
+  server_.Add(AnswerLines({"0", "skip", "[MAIN]"}));
+  testing::AnswerSpec spec;
+  spec.with_length = false;
+  spec.results = {"0", "1"};
+  server_.Add([spec](const std::string& request) {
+    std::string answer = testing::MakeAnswer(request, spec);
+    const std::string line = "5#Title one\r\n";
+    answer.reserve(kMaxAnswerBytes + line.size());
+    while (answer.size() <= kMaxAnswerBytes) answer += line;
+    return answer;
+  });
+  server_.Add(AnswerLines({"0"}));
+  const CliResult r = Run({"search", "IBIS", "\"K=A$\"", "--format", "v200"});
+  EXPECT_EQ(r.status, kExitConnection);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "talum search: the exchange with the server failed (-1112)\n");
+  EXPECT_EQ(Letters(), "AKB");  // not asked again
+}
+
 TEST_F(ServerCommandsTest, RefusedRegistrationIsStatusOne) {
   server_.Add(AnswerLines({"-3333"}));
   const CliResult r = Run({"file", "0", "", "a.txt"});
@@ -170,6 +202,7 @@ TEST_F(ServerCommandsTest, UsageErrorsAreStatusTwoWithoutConnecting) {
       {"file", "ten", "IBIS", "x"},
       {"file", "10", "IBIS", "x", "--arm", "RR"},
       {"file", "10", "IBIS", "x", "--host"},
+      {"file", "10", "IBIS", "x", "--timeout", "0"},
       {"format", "--server", "-e", "v1"},                                 // no --db
       {"format", "--server", "--db", "IBIS", "--files", ".", "-e", "v1"},  // both sources of files
       {"format", "-e", "v1"},  // connection options without --server

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <fstream>
@@ -88,18 +89,30 @@ void TalumdProcess::Kill9() {
   pid_ = -1;
 }
 
-int RunTalumd(const std::vector<std::string>& args) {
+int RunTalumd(const std::vector<std::string>& args, const std::string& input) {
+  int in[2];
+  if (pipe(in) != 0) throw std::runtime_error("pipe");
   const pid_t pid = fork();
   if (pid == 0) {
     std::vector<char*> argv{const_cast<char*>(TalumdPath())};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     const int null = open("/dev/null", O_WRONLY);
+    dup2(in[0], STDIN_FILENO);
+    close(in[0]);
+    close(in[1]);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     execv(TalumdPath(), argv.data());
     _exit(127);
   }
+  close(in[0]);
+  for (size_t sent = 0; sent < input.size();) {
+    const ssize_t n = write(in[1], input.data() + sent, input.size() - sent);
+    if (n <= 0) break;
+    sent += static_cast<size_t>(n);
+  }
+  close(in[1]);
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -124,6 +137,59 @@ std::string SendBytes(int port, const std::string& bytes) {
     ssize_t n;
     while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, n);
   }
+  close(fd);
+  return answer;
+}
+
+int ConnectFrom(int port, const std::string& source) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  for (size_t sent = 0; sent < bytes.size();) {
+    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string ReadUntilClosed(int fd, int wait_ms, bool* closed) {
+  std::string answer;
+  char buffer[32768];
+  if (closed) *closed = false;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) break;
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) {
+      if (closed) *closed = true;
+      break;
+    }
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  return answer;
+}
+
+std::string SendBytesFrom(int port, const std::string& bytes, const std::string& source) {
+  const int fd = ConnectFrom(port, source);
+  if (fd < 0) return {};
+  SendAll(fd, bytes);
+  shutdown(fd, SHUT_WR);
+  std::string answer = ReadUntilClosed(fd, 30000);
   close(fd);
   return answer;
 }

@@ -38,13 +38,23 @@ class TalumdProcess {
   int port_ = 0;
 };
 
-// Runs the talumd program to its end with the arguments; returns its exit status.
-int RunTalumd(const std::vector<std::string>& args);
+// Runs the talumd program to its end with the arguments (and `input` on its
+// standard input); returns its exit status.
+int RunTalumd(const std::vector<std::string>& args, const std::string& input = {});
 
 // Sends bytes to 127.0.0.1:port, closes the sending side and reads until the server
 // closes. Empty when the
 // connection fails.
 std::string SendBytes(int port, const std::string& bytes);
+// A connection to 127.0.0.1:port from the loopback address `source` (127.0.0.2 ...,
+// so that a test can be several peers); -1 when it fails.
+int ConnectFrom(int port, const std::string& source);
+// SendBytes from the loopback address `source`.
+std::string SendBytesFrom(int port, const std::string& bytes, const std::string& source);
+// Sends all bytes on the socket; false when the peer stops taking them.
+bool SendAll(int fd, const std::string& bytes);
+// Reads until the peer closes (*closed then true) or `wait_ms` pass without a byte.
+std::string ReadUntilClosed(int fd, int wait_ms, bool* closed = nullptr);
 // A request in the plain framing, as the workstation builds it.
 std::string PlainPacket(char command, const std::string& params, const std::string& user = "reader",
                         const std::string& password = "pw", const std::string& client = "4242",

@@ -215,6 +215,25 @@ TEST_F(EngineTest, AnswerOfSeveralMegabytesIsAccepted) {
   EXPECT_EQ(answer_[0].text, std::string(100, 'x'));
 }
 
+// A server that sends lines without end: the answer stops at the client's limit,
+// fails as an answer that failed its checks, and is not asked for again.
+TEST_F(EngineTest, AnswerBeyondTheSizeLimitFailsWithoutRetry) {
+  AnswerSpec spec;
+  spec.with_length = false;  // nothing but the size tells it from a good answer
+  spec.results = {"0", "1"};
+  server_.Add([spec](const std::string& request) {
+    std::string answer = testing::MakeAnswer(request, spec);
+    const std::string line = "1#valid looking line\r\n";
+    answer.reserve(kMaxAnswerBytes + line.size());
+    while (answer.size() <= kMaxAnswerBytes) answer += line;
+    return answer;
+  });
+  EXPECT_EQ(Search(engine_, "IBIS", "\"K=A$\"", 0, answer_, "v200", 1), kExchangeFailed);
+  EXPECT_EQ(answer_, (AnswerList{{"-1112", 0}}));
+  EXPECT_EQ(server_.Requests().size(), 1u);
+  EXPECT_TRUE(prompt_.questions.empty());
+}
+
 TEST_F(EngineTest, GatewayModeFramesBlockingRequestsAndUnwrapsAnswers) {
   engine_.SetGateway(true, "/cgi/gw");
   server_.Add([](const std::string& request) {

@@ -88,6 +88,11 @@ void ScriptServer::Add(Reply reply, bool keep_open) {
   steps_.push_back({std::move(reply), keep_open});
 }
 
+void ScriptServer::AddSlow(Reply reply, std::chrono::milliseconds pause) {
+  std::lock_guard lock(mutex_);
+  steps_.push_back({std::move(reply), false, pause});
+}
+
 std::vector<std::string> ScriptServer::Requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -128,6 +133,18 @@ void ScriptServer::Handle(int fd) {
   }
   if (!step.reply) return;
   const std::string reply = step.reply(request);
+  if (step.pause.count() > 0) {
+    bool closed = false;
+    for (size_t i = 0; i < reply.size() && !closed; ++i) {
+      closed = ::send(fd, &reply[i], 1, MSG_NOSIGNAL) <= 0 ||
+               (WaitReadable(fd, static_cast<int>(step.pause.count())) &&
+                ::recv(fd, chunk, sizeof chunk, 0) <= 0);
+    }
+    std::lock_guard lock(mutex_);
+    client_closed_first_.push_back(closed);
+    closed_.notify_all();
+    return;
+  }
   std::string_view rest = reply;
   while (!rest.empty()) {
     const ssize_t sent = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);

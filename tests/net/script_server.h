@@ -6,6 +6,7 @@
 // first). Every wait is bounded, so a faulty client cannot hang a test.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -27,6 +28,9 @@ class ScriptServer {
   std::string Port() const { return std::to_string(port_); }
   // The next connection gets this reply; `keep_open` leaves closing to the client.
   void Add(Reply reply, bool keep_open = false);
+  // The next connection gets this reply one byte at a time, `pause` apart, until
+  // all is sent or the client closes; ClientClosedFirst then tells which.
+  void AddSlow(Reply reply, std::chrono::milliseconds pause);
   void AddFixed(std::string bytes) {
     Add([bytes = std::move(bytes)](const std::string&) { return bytes; });
   }
@@ -41,6 +45,7 @@ class ScriptServer {
   struct Step {
     Reply reply;
     bool keep_open;
+    std::chrono::milliseconds pause{0};  // between bytes; 0 sends at once
   };
   void Serve();
   void Handle(int fd);

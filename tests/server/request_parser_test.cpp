@@ -133,15 +133,56 @@ TEST(AnswerWriterTest, LengthLineMatchesTheClientsCheck) {
   for (const auto& line : lines) rebuilt += line.size() + 2;
   EXPECT_EQ(std::to_string(rebuilt), announced);
 
-  answer.has_binary = true;
-  answer.binary = std::string("\0\1\2TALUM", 8);
+  answer.SetBinary(std::string("\0\1\2TALUM", 8));
   const std::string with_binary = WriteAnswer(request, answer);
   const size_t marker = with_binary.find(kBinaryMarker);
   ASSERT_NE(marker, std::string::npos);
-  EXPECT_EQ(with_binary.substr(marker + kBinaryMarker.size()), answer.binary);
+  EXPECT_EQ(with_binary.substr(marker + kBinaryMarker.size()), answer.Binary());
   const size_t line3 = with_binary.find("\r\n3\r\n") + 5;
   EXPECT_EQ(with_binary.substr(line3, with_binary.find("\r\n", line3) - line3),
-            std::to_string(rebuilt + kBinaryMarker.size() + answer.binary.size()));
+            std::to_string(rebuilt + kBinaryMarker.size() + answer.Binary().size()));
+}
+
+// The header lines can be checked before the parameters arrive; until they are in,
+// only a small part of a request is held.
+TEST(RequestParserTest, HeaderIsReadyBeforeTheParameters) {
+  const std::string params = "IBIS\n" + std::string(200000, 'x');
+  for (const bool gateway : {false, true}) {
+    const std::string packet = gateway ? Gateway('K', params) : Plain('K', params);
+    const size_t header_end = packet.find("reader\n\n\n\n") + 10;
+    RequestParser parser;
+    EXPECT_EQ(parser.Feed(std::string_view(packet).substr(0, header_end - 1)), ParseState::kNeedMore);
+    EXPECT_FALSE(parser.HeaderReady());
+    EXPECT_EQ(parser.Feed(std::string_view(packet).substr(header_end - 1, 1)), ParseState::kNeedMore);
+    ASSERT_TRUE(parser.HeaderReady());
+    EXPECT_EQ(parser.Get().user, "reader");
+    EXPECT_EQ(parser.Get().password, "pass");
+    EXPECT_EQ(parser.Get().command, 'K');
+    EXPECT_EQ(parser.Feed(std::string_view(packet).substr(header_end)), ParseState::kComplete);
+    EXPECT_EQ(parser.Get().Param(1).size(), 200000u);
+  }
+  // A packet that announces a large body but holds no header is refused early.
+  RequestParser parser(kMaxRequestBytes, 1024);
+  EXPECT_EQ(parser.Feed("5000000\nK\n" + std::string(1000, 'R')), ParseState::kNeedMore);
+  EXPECT_EQ(parser.Feed(std::string(100, 'R')), ParseState::kError);
+}
+
+// Without Content-length the end marker ends a gateway request: found however the
+// bytes are split, each byte scanned once (a large body fed in small pieces
+// would otherwise take hours).
+TEST(RequestParserTest, GatewayEndMarkerInSmallPieces) {
+  const std::string params = "IBIS\n" + std::string(size_t{32} << 20, 'T');
+  const std::string packet = "POST /cgi-bin/wwwtalum.exe HTTP/1.1\r\nHost: h\r\n\r\nK\n" +
+                             Body('K', params) + "\r\nTALUM_END_REQUEST";
+  RequestParser parser;
+  ParseState state = ParseState::kNeedMore;
+  constexpr size_t kPiece = 1000;  // no divisor of the marker's place: it is split
+  for (size_t at = 0; at < packet.size() && state == ParseState::kNeedMore; at += kPiece) {
+    state = parser.Feed(std::string_view(packet).substr(at, kPiece));
+  }
+  ASSERT_EQ(state, ParseState::kComplete) << parser.Error();
+  EXPECT_EQ(parser.Get().Param(1).size(), size_t{32} << 20);
+  EXPECT_TRUE(parser.Get().gateway);
 }
 
 TEST(AnswerWriterTest, GatewayWrapping) {

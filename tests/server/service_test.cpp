@@ -92,7 +92,7 @@ class ServiceTest : public ::testing::Test {
     RequestParser parser;
     EXPECT_EQ(parser.Feed(std::to_string(rest.size()) + "\n" + rest), ParseState::kComplete);
     last_ = service_->Handle(parser.Get());
-    return last_.lines;
+    return last_.Lines();
   }
   std::vector<std::string> Write(const std::string& workstation, const std::string& db,
                                  const std::string& record) {
@@ -113,7 +113,8 @@ TEST_F(ServiceTest, Registration) {
   EXPECT_EQ(Send('A', "reader\npw"), (Lines{"0", "talumd", "[MAIN]", "BlockSocket=0"}));
   EXPECT_EQ(Send('A', "reader\nwrong"), (Lines{"-3333"}));
   EXPECT_EQ(Send('A', "nobody\npw"), (Lines{"-3333"}));
-  EXPECT_EQ(Send('A', "blocked\npw", "R", "blocked"), (Lines{"-3338"}));
+  // A blocked user and a workstation code the user may not use are refused alike.
+  EXPECT_EQ(Send('A', "blocked\npw", "R", "blocked"), (Lines{"-3336"}));
   EXPECT_EQ(Send('A', "reader\npw", "C"), (Lines{"-3336"}));
   // Every request is checked by its own header.
   EXPECT_EQ(Send('N', "", "R", "nobody"), (Lines{"-3333"}));
@@ -239,6 +240,43 @@ TEST_F(ServiceTest, FormatOnServer) {
             (Lines{"0", "Virtual", "Someone"}));
 }
 
+// A search and the formatting of its hits read one state of the database, however
+// the records change meanwhile: here the format of the first hit rewrites the
+// second one.
+TEST_F(ServiceTest, OneRequestReadsOneState) {
+  bool written = false;
+  formatter_.formats["WRITES"] = [&](const AnswerList& rec) {
+    if (!written) {
+      written = true;
+      AnswerList changed;
+      const auto database = service_->Databases().Get("IBIS");
+      database->WithStore([&](Store& store) { return store.Read(3, changed); });
+      changed.resize(3);
+      changed.push_back({"Changed", 200});
+      EXPECT_EQ(database->WriteForClient(changed, "other", &formatter_), 0);
+    }
+    return Field(rec, 200);
+  };
+  EXPECT_EQ(Send('K', "IBIS\n\"K=WAR$\"\n0\n1\nWRITES"),
+            (Lines{"0", "2", "1#War and peace", "3#Wartime diary"}));
+  EXPECT_EQ(Send('G', "IBIS\nTITLE\n1\n3"), (Lines{"0", "3#T=Changed"}));
+}
+
+// An MFN range up to the largest MFN ends there.
+TEST_F(ServiceTest, RangeUpToTheLargestMfn) {
+  const Lines answer = Send('G', "IBIS\nTITLE\n0\n2147483600\n2147483647");
+  ASSERT_EQ(answer.size(), 49u);
+  EXPECT_EQ(answer[1], "2147483600#");
+  EXPECT_EQ(answer.back(), "2147483647#");
+}
+
+// Memory that runs out while an answer is made fails that request alone.
+TEST_F(ServiceTest, MemoryRunningOutAnswersTooLarge) {
+  formatter_.formats["GREEDY"] = [](const AnswerList&) -> std::string { throw std::bad_alloc(); };
+  EXPECT_EQ(Send('G', "IBIS\nGREEDY\n1\n1"), (Lines{"-8"}));
+  EXPECT_EQ(Send('G', "IBIS\nTITLE\n1\n1"), (Lines{"0", "1#T=War and peace"}));
+}
+
 TEST_F(ServiceTest, ServerFiles) {
   EXPECT_EQ(Send('L', "1..dbnam.mnu"), (Lines{"IBIS\x1F\x1E" "Catalogue\x1F\x1E*****\x1F\x1E"}));
   // Names are matched without regard to case; several files answer line by line.
@@ -248,10 +286,10 @@ TEST_F(ServiceTest, ServerFiles) {
   EXPECT_EQ(Send('L', "10.IBIS.../server/users.ini\n0..\n1../etc/passwd\n2.IBIS.index.fst"),
             (Lines{"", "", "", "200 0 TITLE\x1E" "200 4 KEYWORDS\x1E"}));
   Send('L', "11.IBIS.@page1.gif");
-  EXPECT_TRUE(last_.has_binary);
-  EXPECT_EQ(last_.binary, std::string("GIF89a\0\1\2", 9));
+  EXPECT_TRUE(last_.HasBinary());
+  EXPECT_EQ(last_.Binary(), std::string("GIF89a\0\1\2", 9));
   Send('L', "11.IBIS.@none.gif");
-  EXPECT_FALSE(last_.has_binary);
+  EXPECT_FALSE(last_.HasBinary());
 }
 
 }  // namespace

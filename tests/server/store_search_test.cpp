@@ -70,7 +70,8 @@ class StoreTest : public ::testing::Test {
 
   std::vector<int32_t> Search(const std::string& expression, int expected_code = 0) {
     std::vector<int32_t> mfns;
-    EXPECT_EQ(RunSearch(expression, *store_, mfns), expected_code) << expression;
+    WorkBudget budget;
+    EXPECT_EQ(RunSearch(expression, *store_, mfns, budget), expected_code) << expression;
     return mfns;
   }
 
@@ -100,8 +101,8 @@ TEST_F(StoreTest, WriteReadVersionsAndConflicts) {
   AnswerList missing;
   RecNew(missing);
   missing[1].tag = 99;
-  EXPECT_EQ(store_->Write(missing, {}), kCodeRecordMissing);
-  EXPECT_EQ(store_->Read(99, missing), kCodeRecordMissing);
+  EXPECT_EQ(store_->Write(missing, {}), kCodeRecordUnavailable);
+  EXPECT_EQ(store_->Read(99, missing), kCodeRecordUnavailable);
 
   // A write that was acknowledged is there after the store is opened again.
   Reopen();
@@ -207,7 +208,7 @@ TEST_F(StoreTest, PostingSegmentsStayExactUnderRewrites) {
   ASSERT_EQ(terms.size(), 1u);
   EXPECT_EQ(terms[0].count, static_cast<int32_t>(common.size()));
   postings.clear();
-  EXPECT_EQ(store_->Postings("K=COMMON", postings, 10), kCodeTooManyPostings);
+  EXPECT_EQ(store_->Postings("K=COMMON", postings, 10), kCodeWorkBudgetSpent);
 }
 
 // A store of the first version kept postings as 16-byte arrays and the term

@@ -1,9 +1,14 @@
 // talumd: the catalogue server. Serves a data folder, imports records into one of
 // its databases, or rebuilds a database's dictionary.
 
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -13,6 +18,7 @@
 #include "server/data_folder.h"
 #include "server/database.h"
 #include "server/ini_file.h"
+#include "server/password_hash.h"
 #include "server/record_import.h"
 #include "server/server_formatter.h"
 #include "server/service.h"
@@ -27,6 +33,7 @@ constexpr const char* kUsage =
     "usage: talumd [--data DIR] [--port N] [--host ADDR] [--http-port N] [--threads N]\n"
     "       talumd import --data DIR --db NAME FILE\n"
     "       talumd reindex --data DIR --db NAME\n"
+    "       talumd passwd --data DIR USER\n"
     "\n"
     "Serves the catalogue databases of the data folder DIR (default: the demo library)\n"
     "on ADDR:N (default 127.0.0.1:6666; port 0 picks a free port and prints\n"
@@ -34,6 +41,9 @@ constexpr const char* kUsage =
     "import   adds the records of FILE (ISO 2709 or text form \"#tag: value\" lines,\n"
     "         \"*****\" after each record) to database NAME and indexes them.\n"
     "reindex  rebuilds the dictionary of database NAME from its indexing table.\n"
+    "passwd   sets the password of USER in DIR/server/users.ini, stored as a hash;\n"
+    "         the password is read from standard input (asked twice on a terminal).\n"
+    "Limits of requests and connections: DIR/server/limits.ini (see the server README).\n"
     "Messages go to standard error.\n";
 
 struct Options {
@@ -45,6 +55,7 @@ struct Options {
   int threads = 0;
   std::string database;
   std::string file;
+  std::string user;
 };
 
 fs::path DefaultData() {
@@ -62,7 +73,9 @@ int Fail(const std::string& message) {
 int ParseArguments(int argc, char** argv, Options& options) {
   std::vector<std::string> args(argv + 1, argv + argc);
   size_t i = 0;
-  if (!args.empty() && (args[0] == "import" || args[0] == "reindex")) options.action = args[i++];
+  if (!args.empty() && (args[0] == "import" || args[0] == "reindex" || args[0] == "passwd")) {
+    options.action = args[i++];
+  }
   for (; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -83,6 +96,7 @@ int ParseArguments(int argc, char** argv, Options& options) {
     else if (arg == "--http-port") { if (!number(options.http_port)) return Fail("--http-port needs a port number"); }
     else if (arg == "--threads") { if (!number(options.threads)) return Fail("--threads needs a number"); }
     else if (options.action == "import" && options.file.empty() && !arg.starts_with("--")) options.file = arg;
+    else if (options.action == "passwd" && options.user.empty() && !arg.starts_with("--")) options.user = arg;
     else return Fail("unknown argument \"" + arg + "\" (see --help)");
   }
   const bool defaulted = options.data.empty();
@@ -92,6 +106,11 @@ int ParseArguments(int argc, char** argv, Options& options) {
                 (defaulted ? " (build the demo library with data/demo/tools/build_demo.sh DIR, "
                              "or name a data folder with --data DIR)"
                            : ""));
+  }
+  if (options.action == "passwd") {
+    if (defaulted) return Fail("passwd needs --data DIR");
+    if (options.user.empty()) return Fail("passwd needs a USER");
+    return -1;
   }
   if (options.action != "serve" && options.database.empty()) return Fail("--db NAME is needed");
   if (options.action == "import" && options.file.empty()) return Fail("import needs a FILE");
@@ -132,8 +151,73 @@ int Reindex(Service& service, const Options& options) {
   return 0;
 }
 
+// One line of standard input without its line end; on a terminal, without echo.
+bool ReadSecretLine(const std::string& prompt, std::string& line) {
+  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  termios saved{};
+  if (terminal) {
+    std::cerr << prompt << std::flush;
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  const bool read = static_cast<bool>(std::getline(std::cin, line));
+  if (terminal) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::cerr << "\n";
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return read;
+}
+
+// talumd passwd: stores a hash of the password read for the user.
+int SetPassword(const Options& options) {
+  const fs::path users = options.data / "server" / "users.ini";
+  bool ok = false;
+  const std::string text = ReadWholeFile(users.string(), &ok);
+  if (!ok) return Fail("cannot read " + users.string());
+  std::string password, again;
+  if (!ReadSecretLine("Password for " + options.user + ": ", password)) {
+    return Fail("no password on standard input");
+  }
+  if (::isatty(STDIN_FILENO) != 0) {
+    ReadSecretLine("The same again: ", again);
+    if (again != password) return Fail("the two passwords differ; nothing changed");
+  }
+  if (password.empty()) return Fail("an empty password is not set");
+  const std::string hash = HashPassword(password);
+  if (hash.empty()) return Fail("the system cannot hash passwords (crypt failed)");
+  const auto changed = SetIniValue(text, options.user, "Password", hash);
+  if (!changed) return Fail("no user " + options.user + " in " + users.string());
+  // Written beside the file and renamed over it: the server never reads half a file.
+  const fs::path temporary = users.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << *changed;
+    if (!out.flush()) return Fail("cannot write " + temporary.string());
+  }
+  std::error_code error;
+  fs::rename(temporary, users, error);
+  if (error) return Fail("cannot replace " + users.string() + ": " + error.message());
+  std::cerr << "talumd: the password of " << options.user << " is set\n";
+  return 0;
+}
+
+// A server holds a descriptor per connection: as many as the system allows.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int Serve(Service& service, const Options& options) {
-  TcpServer server(service);
+  RaiseDescriptorLimit();
+  const int workers = options.threads > 0
+                          ? options.threads
+                          : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
+  TcpServer server(service, workers);
   std::string error;
   if (!server.Listen(options.host, options.port, options.http_port, error)) {
     return Fail("cannot listen on " + options.host + ":" + std::to_string(options.port) + ": " +
@@ -144,10 +228,7 @@ int Serve(Service& service, const Options& options) {
             << server.Port() << "\n";
   server.StopOnSignals();
   std::signal(SIGPIPE, SIG_IGN);
-  const int threads = options.threads > 0
-                          ? options.threads
-                          : static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
-  server.Run(threads);
+  server.Run();
   std::cerr << "talumd: stopped\n";
   return 0;
 }
@@ -157,9 +238,13 @@ int Serve(Service& service, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (const int status = ParseArguments(argc, argv, options); status >= 0) return status;
+  if (options.action == "passwd") return SetPassword(options);
+  std::string warnings;
+  const ServerLimits limits = LoadServerLimits(options.data / "server" / "limits.ini", warnings);
+  std::cerr << warnings;
   DataFolder folder(options.data);
   ServerFormatter formatter(folder);
-  Service service(folder, &formatter);
+  Service service(folder, &formatter, limits);
   formatter.SetRecordSource(&service.Databases());
   if (options.action == "import") return Import(service, options);
   if (options.action == "reindex") return Reindex(service, options);
