@@ -308,8 +308,6 @@ QueryOptions QueryPanel::Options() const {
   return options;
 }
 
-int QueryPanel::FreeHistoryRow() { return recorder_.FreeRow([this] { ClearHistory(); }); }
-
 int QueryPanel::RecordSearch(const SearchRecord& record) {
   if (workstation_.Busy()) return -1;
   RecordedSearch recorded = recorder_.Record(record, database_, hooks_.portion_size(), [this] { ClearHistory(); });
@@ -340,8 +338,6 @@ void QueryPanel::RunQuery() {
     no_terms();
     return;
   }
-  const int number = FreeHistoryRow();
-  if (number == 0) return;
   const QueryOptions options = Options();
   QueryBuilder builder(*settings_, history_, words_, expansion_, database_);
   const BuiltQuery query = builder.Build(rows, options);
@@ -350,21 +346,10 @@ void QueryPanel::RunQuery() {
     no_terms();
     return;
   }
-  SearchPortion portion;
-  const int hits = search_.Run(query.expression, hooks_.portion_size(), 1, portion);
-  if (hits < 0) {
-    workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption), workstation_.Message(msg::kSearchFailed),
-                               PromptIcon::kError);
-    NoCurrentQuery();
-    return;
-  }
-  QueryRow row;
-  row.hits = hits;
-  row.description = query.description;
-  row.expression = query.expression;
-  row.kind = kind_;
-  row.highlight_words = HighlightWords(rows, settings_->min_highlight_length);
-  AddQuery(number, std::move(row), std::move(portion));
+  const int hits = RecordSearch({query.description, query.expression,
+                                 HighlightWords(rows, settings_->min_highlight_length), kind_, msg::kSearchFailed,
+                                 true});
+  if (hits < 0) return;
   if (search_hint_ && hits == 0) {
     HintCauses causes;
     causes.narrowed = options.narrow > 0;
@@ -386,24 +371,10 @@ void QueryPanel::RunLinkQuery(const QString& database, const QString& format, co
   if (workstation_.Busy()) return;
   if (hooks_.open_database && !hooks_.open_database(database.toStdString())) return;
   if (expression.isEmpty() || settings_ == nullptr) return;
-  const int number = FreeHistoryRow();
-  if (number == 0) return;
   const LinkQuery link = MakeLinkQuery(expression.toStdString(), workstation_.Message(msg::kSimilarDocuments),
                                        settings_->min_highlight_length);
-  SearchPortion portion;
-  const int hits = search_.Run(link.expression, hooks_.portion_size(), 1, portion);
-  if (hits < 0) {
-    workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption),
-                               workstation_.Message(msg::kLinkSearchFailed), PromptIcon::kError);
-    NoCurrentQuery();
+  if (RecordSearch({link.description, link.expression, link.highlight_words, -1, msg::kLinkSearchFailed, true}) < 0)
     return;
-  }
-  QueryRow row;
-  row.hits = hits;
-  row.description = link.description;
-  row.expression = link.expression;
-  row.highlight_words = link.highlight_words;
-  AddQuery(number, std::move(row), std::move(portion));
   if (!format.isEmpty() && hooks_.choose_format) hooks_.choose_format(format.toStdString());
 }
 

@@ -128,8 +128,6 @@ class QueryPanel : public QObject {
   int CurrentQualifier() const;
   void WriteTerms(const std::vector<QueryTerm>& rows);
   void SetRow(int row, const std::string& text, const std::string& prefix, int qualifier);
-  // The first free history row, after asking to clear a full history; 0 when none.
-  int FreeHistoryRow();
   // Fills history row `number` and shows the query as the current one.
   void AddQuery(int number, QueryRow row, SearchPortion portion);
   void NoCurrentQuery();

@@ -1,6 +1,5 @@
 #include "search/search_recorder.h"
 
-#include "search/query_messages.h"
 #include "search/search_operation.h"
 #include "station/message_numbers.h"
 #include "station/workstation.h"
@@ -28,8 +27,8 @@ RecordedSearch SearchRecorder::Record(const SearchRecord& record, const std::str
   if (recorded.row == 0) return recorded;
   const int hits = search_.Run(record.expression, portion, 1, recorded.portion);
   if (hits < 0) {
-    workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption), workstation_.Message(msg::kSearchFailed),
-                               PromptIcon::kError);
+    workstation_.prompt().Tell(workstation_.Message(msg::kErrorCaption),
+                               workstation_.Message(record.failure_message), PromptIcon::kError);
     recorded.outcome = Outcome::kFailed;
     return recorded;
   }
@@ -41,7 +40,7 @@ RecordedSearch SearchRecorder::Record(const SearchRecord& record, const std::str
   query.description = record.description;
   query.expression = record.expression;
   query.kind = record.kind;
-  if (hits > 0) query.highlight_words = record.highlight_words;
+  if (hits > 0 || record.words_without_hits) query.highlight_words = record.highlight_words;
   return recorded;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/query_history.h"
+#include "search/query_messages.h"
 #include "search/result_cache.h"
 
 namespace talum {
@@ -19,8 +20,12 @@ class Workstation;
 struct SearchRecord {
   std::string description;
   std::string expression;
-  std::vector<std::string> highlight_words;  // upper case; kept only when the search found records
+  std::vector<std::string> highlight_words;  // upper case
   int kind = -1;                             // -1: shown in the default display format
+  int failure_message = msg::kSearchFailed;  // told when the search fails
+  // The search windows keep the words only for a search that found records;
+  // the query area keeps them whatever it found.
+  bool words_without_hits = false;
 };
 
 struct RecordedSearch {
@@ -45,8 +50,8 @@ class SearchRecorder {
   int FreeRow(const std::function<void()>& clear_history);
 
   // Finds a free row, then runs the record's expression for `database`, asking
-  // for `portion` records from the first. A failed search is reported (message
-  // 146 under caption 140). The history itself is not changed: the caller
+  // for `portion` records from the first. A failed search is reported (the
+  // record's failure message under caption 140). The history itself is not changed: the caller
   // takes the row it is given.
   RecordedSearch Record(const SearchRecord& record, const std::string& database, int portion,
                         const std::function<void()>& clear_history);

@@ -302,15 +302,15 @@ TEST_F(MissingDatabaseListTest, EndsTheProgramAfterMessage139AndTheFileName) {
   EXPECT_EQ(prompt_.records[0].icon, PromptIcon::kError);
 }
 
-// A blocked user: the dialog fails with message 1237, the start loop asks
-// message 1238 + 143; No ends the program.
+// A blocked user: the dialog fails with message 1013 (access denied), the
+// start loop asks message 1238 + 143; No ends the program.
 TEST_F(MainWindowTest, LogInLoopAsksAgainAfterAFailureAndNoEndsTheProgram) {
   prompt_.answers = {true, false};
   Start("blocked", "blocked");
   EXPECT_FALSE(main_->started());
   EXPECT_TRUE(closed_);
   ASSERT_EQ(prompt_.records.size(), 4u) << "error, question (Yes), error, question (No)";
-  EXPECT_EQ(prompt_.records[0].text, Message(msg::kClientLimit));
+  EXPECT_EQ(prompt_.records[0].text, Message(msg::kAccessDenied));
   EXPECT_FALSE(prompt_.records[0].question);
   EXPECT_EQ(prompt_.records[1].text, Message(msg::kRegistrationFailed) + Message(msg::kTryAgain));
   EXPECT_EQ(prompt_.records[1].caption, Message(msg::kAttention));
