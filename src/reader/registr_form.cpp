@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -118,13 +117,8 @@ void TRegistrForm::SetMode(Mode mode) {
   ConfirmationPanel->setVisible(confirmation);
   setWindowTitle(Text(workstation_.Message(confirmation ? kConfirmCaption : kLogInCaption)));
   RegBitBtn->setText(Text(workstation_.Message(confirmation ? kConfirmButton : kLogInButton)));
+  // Not moved by hand: the dialog opens centred over the main window, its parent.
   setFixedHeight(confirmation ? kConfirmationHeight : kLogInHeight);
-  if (!confirmation) {
-    if (const QScreen* shown_on = screen()) {
-      const QRect area = shown_on->availableGeometry();
-      move(x(), area.top() + (area.height() - kLogInHeight) / 2);
-    }
-  }
   RegEdit->setEchoMode(Read(profile, profile::kPasswordChar) ? QLineEdit::Password : QLineEdit::Normal);
   PrintCheckBox->setEnabled(Read(profile, profile::kPrintRequest));
   RegEdit->setFocus();
