@@ -1,13 +1,12 @@
 #include "app/help_topics.h"
 
-#include <array>
 #include <utility>
 
 namespace talum {
 namespace {
 
 // Controls (and the windows and panels that hold them) and their topics.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kTopics{{
+constexpr std::pair<std::string_view, std::string_view> kTopics[] = {
     {"DictionKeyEdit", "dictionary"},
     {"DictionStringGrid", "dictionary"},
     {"DictionPage", "dictionary"},
@@ -35,7 +34,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 27> kTopics{
     {"DBRegistrToolButton", "reader-card"},
     {"UnicodeForm", "symbols"},
     {"ConnectForm", "start"},
-}};
+};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -117,8 +118,15 @@ void TRegistrForm::SetMode(Mode mode) {
   ConfirmationPanel->setVisible(confirmation);
   setWindowTitle(Text(workstation_.Message(confirmation ? kConfirmCaption : kLogInCaption)));
   RegBitBtn->setText(Text(workstation_.Message(confirmation ? kConfirmButton : kLogInButton)));
-  // Not moved by hand: the dialog opens centred over the main window, its parent.
   setFixedHeight(confirmation ? kConfirmationHeight : kLogInHeight);
+  // Centred over the main window, its owner; a maximised one fills its screen
+  // even while the window manager is still making it so.
+  if (const QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+    const QRect area = owner->isMaximized() && owner->screen() ? owner->screen()->availableGeometry()
+                                                               : owner->frameGeometry();
+    adjustSize();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
   RegEdit->setEchoMode(Read(profile, profile::kPasswordChar) ? QLineEdit::Password : QLineEdit::Normal);
   PrintCheckBox->setEnabled(Read(profile, profile::kPrintRequest));
   RegEdit->setFocus();

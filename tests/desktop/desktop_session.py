@@ -8,6 +8,7 @@ states and table cells. Every wait polls with a deadline and says what it
 waited for when the deadline passes.
 """
 
+import atexit
 import os
 import re
 import shutil
@@ -18,6 +19,7 @@ import tempfile
 import time
 
 SKIP = 77  # the exit status ctest reads as "skipped"
+ACCESSIBILITY_BUS = None  # the launcher's process, shared by the sessions of one run
 # The X key symbols of the Russian letters а to я, ё among them.
 RUSSIAN_LETTERS = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
 CYRILLIC_KEYSYMS = ("a be ve ghe de ie io zhe ze i shorti ka el em en o pe er es te u ef ha tse che sha shcha "
@@ -161,10 +163,14 @@ class DesktopSession:
         self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _start_accessibility_bus(self):
-        # The launcher starts the accessibility bus and its registry; in its own
-        # process group, so that ending it ends them too.
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The launcher starts the accessibility bus and its registry, once for
+        # this run of the script (the accessibility library keeps its first
+        # connection); in its own process group, ended with it at exit.
+        global ACCESSIBILITY_BUS
+        if ACCESSIBILITY_BUS is None:
+            ACCESSIBILITY_BUS = Process(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            atexit.register(ACCESSIBILITY_BUS.end)
         wait_for("the accessibility bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0, timeout=10)
@@ -225,7 +231,8 @@ class DesktopSession:
             desktop = pyatspi.Registry.getDesktop(0)
             for index in range(desktop.childCount):
                 app = desktop.getChildAtIndex(index)
-                if app is not None and app.name == "talumr":
+                # This session's talumr, not one of a session before it.
+                if app is not None and app.name == "talumr" and app.get_process_id() == self.workstation.popen.pid:
                     return app
             return None
         self.app = wait_for("talumr on the accessibility bus", application, timeout=60)

@@ -35,8 +35,10 @@ class KeyboardRoadTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # The demo profile without the reader registration at start: the road
-        # begins in the main window.
-        cls.session = DesktopSession(BUILD, SOURCE, profile_edits=[("UniversalReader=0", "UniversalReader=1")])
+        # begins in the main window. The dictionary waits for a typing pause of
+        # a second, so that it is read once per typed word.
+        cls.session = DesktopSession(BUILD, SOURCE, profile_edits=[("UniversalReader=0", "UniversalReader=1"),
+                                                                   ("DictionSence=300", "DictionSence=1000")])
         cls.desk = cls.session.__enter__()
         try:
             wait_for("the key field to have the focus", lambda: cls.desk.focus_name() == KEY_FIELD, timeout=60)
@@ -71,6 +73,9 @@ class KeyboardRoadTest(unittest.TestCase):
             if role in interactive and not node.name.strip():
                 nameless.append(role)
         self.assertEqual(nameless, [], "controls without an accessible name")
+        # The demo asks for the maximised layout: the window fills the screen.
+        frame = self.desk.must_find("frame", "Электронный каталог - АРМ «Читатель»")
+        self.assertEqual(frame.queryComponent().getExtents(self.desk.atspi.DESKTOP_COORDS).width, 1280)
         # The tables still expose their cells: the dictionary shows terms.
         dictionary = self.table(DICTIONARY)
         wait_for("dictionary terms", lambda: any(self.desk.cells(dictionary, 1)))
@@ -190,6 +195,32 @@ class KeyboardRoadTest(unittest.TestCase):
             wait_for(f"the window at {first} after Down", lambda: window_at(first))
             self.expect_focus(BRIEF, f"Down to {first}")
             self.assertEqual(list(brief.queryTable().getSelectedRows()), [rows - 1])
+
+
+class ReaderCardDialogTest(unittest.TestCase):
+    """The demo profile as shipped: the reader card dialog opens at start."""
+
+    def test_card_dialog_is_named_centred_and_works_from_the_keyboard(self):
+        with DesktopSession(BUILD, SOURCE) as desk:
+            dialog = desk.must_find("dialog", "Вход читателя", timeout=60)
+            card = ("text", "Номер читательского билета:")
+            wait_for("the card field to have the focus", lambda: desk.focus_name() == card)
+            names = [(node.getRoleName(), node.name) for node in desk.walk(dialog)
+                     if node.getRoleName() in ("push button", "text", "combo box", "check box")]
+            self.assertIn(("push button", "Войти"), names)
+            self.assertEqual([name for name in names if not name[1].strip()], [], "nameless controls")
+            # Centred over the main window.
+            frame = desk.must_find("frame", "Электронный каталог - АРМ «Читатель»")
+            outer = frame.queryComponent().getExtents(desk.atspi.DESKTOP_COORDS)
+            inner = dialog.queryComponent().getExtents(desk.atspi.DESKTOP_COORDS)
+            self.assertLessEqual(abs((inner.x + inner.width // 2) - (outer.x + outer.width // 2)), 40)
+            self.assertLessEqual(abs((inner.y + inner.height // 2) - (outer.y + outer.height // 2)), 60)
+            # A card typed and Enter: the reader is in, the search road has the keyboard.
+            desk.type("1001")
+            desk.key("Return")
+            wait_for("Enter to move on to the button", lambda: desk.focus_name() == ("push button", "Войти"))
+            desk.key("Return")
+            wait_for("the key field to have the focus", lambda: desk.focus_name() == KEY_FIELD, timeout=30)
 
 
 def main():
