@@ -33,8 +33,8 @@ class Skip(Exception):
 
 def needed_tools():
     """The missing programs and modules, by name."""
-    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xmodmap", "xwd", "convert", "dbus-run-session")
-               if not shutil.which(tool)]
+    tools = ("Xvfb", "openbox", "xdotool", "xmodmap", "xwd", "convert", "dbus-run-session", "dbus-send")
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         missing.append("at-spi2-core")
     try:
