@@ -5,9 +5,13 @@
 #include <QVBoxLayout>
 
 #include "station/qt_window_passes.h"
+#include "talum_revision.h"
 
 namespace talum {
 namespace {
+
+constexpr int kVersionMessage = 1507;
+constexpr int kRevisionMessage = 1508;
 
 // A shelf of books, drawn so the program needs no picture file.
 QPixmap ShelfPicture() {
@@ -48,10 +52,16 @@ TLabelForm::TLabelForm(const MessageCatalogue& catalogue, const QString& font_fa
   NameLabel = new QLabel("@3", this);
   NameLabel->setObjectName("NameLabel");
   NameLabel->setAlignment(Qt::AlignCenter);
+  VersionLabel = new QLabel(this);
+  VersionLabel->setObjectName("VersionLabel");
+  VersionLabel->setAlignment(Qt::AlignCenter);
+  VersionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  VersionLabel->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Picture);
   layout->addWidget(TitleLabel);
   layout->addWidget(NameLabel);
+  layout->addWidget(VersionLabel);
   setStyleSheet("TLabelForm { background: rgb(245, 242, 232); border: 1px solid rgb(90, 60, 30); }");
 }
 
@@ -64,9 +74,17 @@ void TLabelForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+QString TLabelForm::VersionText() const {
+  return QString::fromStdString(catalogue_.Message(kVersionMessage) + " " + TALUM_VERSION + ", " +
+                                catalogue_.Message(kRevisionMessage) + " " + TALUM_SOURCE_REVISION);
+}
+
 void TLabelForm::ShowAbout() {
   about_ = true;
+  VersionLabel->setText(VersionText());
+  VersionLabel->show();
   exec();
+  VersionLabel->hide();
   about_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The splash window `TLabelForm`: shown while the program starts and closed at
 // the end of the start sequence; shown again, modally, as the about box, which
-// a click anywhere closes.
+// a click anywhere (or Esc) closes; the about box also names the version and
+// the source revision of the build.
 
 #include <QDialog>
 
@@ -19,6 +20,8 @@ class TLabelForm : public QDialog {
 
   // The about box: modal until a click.
   void ShowAbout();
+  // "Версия V, ревизия исходного текста R" (the about box's last line).
+  QString VersionText() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -33,6 +36,7 @@ class TLabelForm : public QDialog {
   QLabel* Picture;
   QLabel* TitleLabel;
   QLabel* NameLabel;
+  QLabel* VersionLabel;  // shown in the about box only
 };
 
 }  // namespace talum

@@ -30,6 +30,8 @@ void ShapeGrid(QTableView* grid, const char* name, const FontSettings& fonts, in
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the next area; the arrows and page keys move inside it.
+  grid->setTabKeyNavigation(false);
   QFont font = grid->font();
   font.setPointSize(fonts.base_size);
   grid->setFont(font);
@@ -69,8 +71,10 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.DictionPage->setObjectName("DictionPage");
   QVBoxLayout* dictionary = Column(p.DictionPage);
   auto* key_row = new QHBoxLayout;
-  key_row->addWidget(new QLabel("@15", p.DictionPage));
+  auto* key_label = new QLabel("@15", p.DictionPage);
+  key_row->addWidget(key_label);
   p.DictionKeyEdit = new QLineEdit(p.DictionPage);
+  key_label->setBuddy(p.DictionKeyEdit);
   p.DictionKeyEdit->setObjectName("DictionKeyEdit");
   p.DictionKeyEdit->setToolTip("@382");
   QFont key_font = p.DictionKeyEdit->font();
@@ -82,6 +86,7 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
                              fonts.GridRowHeight());
   p.DictionStringGrid->setColumnWidth(0, fonts.Columns(5));
   p.DictionStringGrid->setColumnWidth(1, fonts.Columns(12));
+  p.DictionStringGrid->setAccessibleName("@9");
   dictionary->addWidget(p.DictionStringGrid);
   // The strip: previous, page up, page down, next.
   auto* pages = new QHBoxLayout;
@@ -89,6 +94,8 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
     auto* button = new QPushButton(caption, p.DictionPage);
     button->setObjectName(name);
     button->setEnabled(false);
+    // The keys of the grid do what these buttons do: Tab passes them by.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
   };
   auto page_button = [&](Qt::ArrowType arrow, const char* name) {
@@ -96,11 +103,14 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
     button->setObjectName(name);
     button->setArrowType(arrow);
     button->setEnabled(false);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
   };
   p.DictionPreviousButton = line_button("@10", "DictionPreviousButton");
   p.DictionPageUpButton = page_button(Qt::UpArrow, "DictionPageUpButton");
   p.DictionPageDownButton = page_button(Qt::DownArrow, "DictionPageDownButton");
+  p.DictionPageUpButton->setAccessibleName("@1501");
+  p.DictionPageDownButton->setAccessibleName("@1502");
   p.DictionNextButton = line_button("@13", "DictionNextButton");
   pages->addWidget(p.DictionPreviousButton);
   pages->addWidget(p.DictionPageUpButton);
@@ -115,11 +125,13 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   QVBoxLayout* query = Column(p.QueryArea);
   p.TermGrid = Grid(p.QueryArea, "TermGrid", {180}, catalogue, fonts, fonts.TermGridRowHeight());
   p.TermGrid->setRowCount(std::max(0, term_rows - 1));
+  p.TermGrid->setAccessibleName("@180");
   query->addWidget(p.TermGrid);
   auto* run_row = new QHBoxLayout;
   p.CvalifComboBox = new TSelectorComboBox(p.QueryArea);
   p.CvalifComboBox->setObjectName("CvalifComboBox");
   p.CvalifComboBox->setEnabled(false);
+  p.CvalifComboBox->setAccessibleName("@1511");
   run_row->addWidget(p.CvalifComboBox, 1);
   p.RunQueryBitBtn = new QPushButton("@47", p.QueryArea);
   p.RunQueryBitBtn->setObjectName("RunQueryBitBtn");
@@ -133,9 +145,11 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.BriefPanel->setObjectName("BriefPanel");
   QVBoxLayout* brief = Column(p.BriefPanel);
   auto* sort_row = new QHBoxLayout;
-  sort_row->addWidget(new QLabel("@326", p.BriefPanel));
+  auto* sort_label = new QLabel("@326", p.BriefPanel);
+  sort_row->addWidget(sort_label);
   p.SortComboBox = new TSelectorComboBox(p.BriefPanel);
   p.SortComboBox->setObjectName("SortComboBox");
+  sort_label->setBuddy(p.SortComboBox);
   sort_row->addWidget(p.SortComboBox, 1);
   brief->addLayout(sort_row);
   auto* list_row = new QHBoxLayout;
@@ -143,6 +157,7 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   // The brief list's model, its columns and their titles come with its panel.
   p.BriefRecGrid = new QTableView(p.BriefPanel);
   ShapeGrid(p.BriefRecGrid, "BriefRecGrid", fonts, fonts.GridRowHeight());
+  p.BriefRecGrid->setAccessibleName("@1503");
   list_row->addWidget(p.BriefRecGrid, 1);
   auto* scroll_column = new QVBoxLayout;
   scroll_column->setSpacing(0);
@@ -151,9 +166,15 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.BriefPriorButton->setArrowType(Qt::UpArrow);
   p.BriefRecScrollBar = new QScrollBar(Qt::Vertical, p.BriefPanel);
   p.BriefRecScrollBar->setObjectName("BriefRecScrollBar");
+  p.BriefRecScrollBar->setAccessibleName("@1504");
   p.BriefNextButton = new QToolButton(p.BriefPanel);
   p.BriefNextButton->setObjectName("BriefNextButton");
   p.BriefNextButton->setArrowType(Qt::DownArrow);
+  // Up and Down in the list do what the scroll bar's end buttons do.
+  p.BriefPriorButton->setFocusPolicy(Qt::NoFocus);
+  p.BriefNextButton->setFocusPolicy(Qt::NoFocus);
+  p.BriefPriorButton->setAccessibleName("@952");
+  p.BriefNextButton->setAccessibleName("@953");
   scroll_column->addWidget(p.BriefPriorButton);
   scroll_column->addWidget(p.BriefRecScrollBar, 1);
   scroll_column->addWidget(p.BriefNextButton);
@@ -161,17 +182,27 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   brief->addLayout(list_row, 1);
   p.SortKeyEdit = new QLineEdit(p.BriefPanel);
   p.SortKeyEdit->setObjectName("SortKeyEdit");
+  p.SortKeyEdit->setAccessibleName("@1505");
   brief->addWidget(p.SortKeyEdit);
 
   // Display area: the full record and the relations.
   p.DisplayPageControl = new QTabWidget(p.LowerSplitter);
   p.DisplayPageControl->setObjectName("DisplayPageControl");
+  p.DisplayPageControl->setAccessibleName("@89");
   p.DisplayPage = new QWidget;
   p.DisplayPage->setObjectName("DisplayPage");
   p.DisplayPageControl->addTab(p.DisplayPage, "@71");
   p.RelationGrid = Grid(nullptr, "RelationGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
+  p.RelationGrid->setAccessibleName("@760");
   p.DisplayPageControl->addTab(p.RelationGrid, "@760");
   return p;
+}
+
+void FitColumnTitles(const MainPanels& panels) {
+  QTableWidget* dictionary = panels.DictionStringGrid;
+  const QHeaderView* header = dictionary->horizontalHeader();
+  for (int column : {0, 1})
+    dictionary->setColumnWidth(column, std::max(dictionary->columnWidth(column), header->sectionSizeHint(column)));
 }
 
 void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window) {

@@ -55,6 +55,10 @@ struct MainPanels {
 MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, const FontSettings& fonts,
                            int term_rows);
 
+// Widens the fixed columns of the grids where their titles would be cut; after
+// the font pass, which changes the widths of the titles.
+void FitColumnTitles(const MainPanels& panels);
+
 // The default sizes in a window of size `window`: upper panel height, query
 // area and display area widths.
 void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window);

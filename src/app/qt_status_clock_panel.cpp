@@ -3,12 +3,18 @@
 #include <QPainter>
 
 namespace talum {
+namespace {
+
+// The ellipse wanders in a lane of its own left of the digits, never over them.
+constexpr int kToyLane = 40;
+
+}  // namespace
 
 StatusClockPanel::StatusClockPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("StatusClockPanel");
   animation_.setInterval(200);
   connect(&animation_, &QTimer::timeout, this, [this] {
-    if (toy_running_) toy_.Tick(width(), height());
+    if (toy_running_) toy_.Tick(kToyLane, height());
     update();
   });
   animation_.start();
@@ -27,7 +33,7 @@ QString StatusClockPanel::Text() const {
 }
 
 QSize StatusClockPanel::sizeHint() const {
-  return {fontMetrics().horizontalAdvance("00:00  00:00") + 40, fontMetrics().height() + 6};
+  return {kToyLane + fontMetrics().horizontalAdvance("00:00  00:00") + 8, fontMetrics().height() + 6};
 }
 
 void StatusClockPanel::paintEvent(QPaintEvent*) {
@@ -40,7 +46,7 @@ void StatusClockPanel::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRect(toy_.Left(), (height() - size) / 2, size, size));
   }
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(rect(), Qt::AlignCenter, Text());
+  painter.drawText(rect().adjusted(kToyLane, 0, 0, 0), Qt::AlignCenter, Text());
 }
 
 }  // namespace talum

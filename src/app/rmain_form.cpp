@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -27,6 +28,8 @@
 
 #include "app/connect_form.h"
 #include "app/connect_rules.h"
+#include "app/help_form.h"
+#include "app/help_topics.h"
 #include "app/inactivity_reset.h"
 #include "app/label_form.h"
 #include "app/qt_idle_monitor.h"
@@ -109,12 +112,14 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   });
   BuildBriefList();
   ConnectSearchRoad();
+  ChainTabOrder();
 
   LocaliseWindow(this, workstation_.catalogue());
   setWindowTitle(Text(workstation_.Message(msg::kElectronicCatalogue) + " - " +
                       workstation_.Message(msg::kProgramName)));
   const QString face = ResolveFontFace(Text(fonts.face));
   ApplyFontFace(this, face);
+  FitColumnTitles(panels_);
   QFont hint_font = QToolTip::font();
   hint_font.setFamily(face);
   QToolTip::setFont(hint_font);
@@ -200,10 +205,8 @@ void TRmainForm::BuildMenu() {
     companions_.unicode->SetTarget(QApplication::focusWidget());
     companions_.unicode->show();
   });
-  connect(menuItem("HelpContentsMainMenuItem"), &QAction::triggered, this,
-          &TRmainForm::HelpContentsMainMenuItemClick);
-  connect(menuItem("HelpOnControlMainMenuItem"), &QAction::triggered, this,
-          &TRmainForm::HelpContentsMainMenuItemClick);
+  connect(menuItem("HelpContentsMainMenuItem"), &QAction::triggered, this, [this] { ShowHelp(false); });
+  connect(menuItem("HelpOnControlMainMenuItem"), &QAction::triggered, this, [this] { ShowHelp(true); });
   connect(menuItem("AboutMainMenuItem"), &QAction::triggered, this, [this] {
     if (companions_.splash) companions_.splash->ShowAbout();
   });
@@ -216,16 +219,15 @@ void TRmainForm::BuildToolBars() {
     tool_bars_[id] = bar;
     return bar;
   };
-  // The menu is reached through this bar: one button per top-level menu.
-  QToolBar* menu_bar = make_bar(ToolBarId::kMenu, "MenuToolBar", "");
-  for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-    auto* button = new QToolButton(menu_bar);
-    button->setObjectName(menu->objectName() + "Button");
-    button->setText(menu->title());
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    menu_bar->addWidget(button);
-  }
+  // The menu lives in this bar, so it can be moved and hidden like the others;
+  // a menu bar inside it gives the keyboard its usual walk (F10, the arrows).
+  QToolBar* menu_bar = make_bar(ToolBarId::kMenu, "MenuToolBar", "@1506");
+  MenuStrip = new QMenuBar(menu_bar);
+  MenuStrip->setObjectName("MenuStrip");
+  MenuStrip->setNativeMenuBar(false);
+  MenuStrip->setAccessibleName("@1506");
+  for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) MenuStrip->addMenu(menu);
+  menu_bar->addWidget(MenuStrip);
 
   QToolBar* database_bar = make_bar(ToolBarId::kDatabase, "DBToolBar", "@977");
   DBOpenComboBox = new TSelectorComboBox(database_bar);
@@ -384,6 +386,28 @@ void TRmainForm::BuildBriefList() {
                                   {status_panels_[0], status_panels_[1], status_panels_[2], status_panels_[3]}};
   brief_panel_ = new BriefListPanel(workstation_, query_history_, search_operation_, opener_.Search(), widgets,
                                     actions, this);
+}
+
+// Tab walks the areas in the order of a search: the lists of the tool bar,
+// the dictionary, the query, the brief list, the display.
+void TRmainForm::ChainTabOrder() {
+  std::vector<QWidget*> chain{DBOpenComboBox, DictionComboBox, QueryComboBox, FormatComboBox,
+                              panels_.DictionKeyEdit, panels_.DictionStringGrid};
+  for (QWidget* stop : query_panel_->TabStops()) chain.push_back(stop);
+  chain.insert(chain.end(), {panels_.SortComboBox, panels_.BriefRecGrid, panels_.SortKeyEdit,
+                             panels_.DisplayPageControl});
+  for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  // A tool-bar button never takes the focus: its command works on the control
+  // that has it (the symbol table inserts there). The keyboard reaches the
+  // same commands through the menus and the Alt shortcuts.
+  for (const auto& [id, bar] : tool_bars_) {
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+      button->setFocusPolicy(Qt::NoFocus);
+      // The button that shows the buttons a narrow bar has no room for.
+      if (button->objectName() == "qt_toolbar_ext_button")
+        button->setAccessibleName(Text(workstation_.Message(msg::kMoreToolButtons)));
+    }
+  }
 }
 
 QMenu* TRmainForm::createPopupMenu() {
@@ -727,17 +751,26 @@ void TRmainForm::ToolBarsMainMenuItemClick() {
   tool_bar_menu_->popup(mapToGlobal(QPoint(width() / 2, bottom)));
 }
 
-// The help file of the working directory: its ".chm" form when there is one,
-// else the file as configured, opened by the desktop.
-void TRmainForm::HelpContentsMainMenuItemClick() {
+// The help: the ".chm" form of the help file through the desktop when there is
+// one; otherwise the library's HTML help page in the help window, at the topic
+// of the focused control when `at_focused_control`. Without either, the reader
+// is told where the help was looked for.
+void TRmainForm::ShowHelp(bool at_focused_control) {
   const QFileInfo help(Text(settings_.help_file));
   const QFileInfo chm(help.dir().filePath(help.completeBaseName() + ".chm"));
-  for (const QFileInfo& file : {chm, help}) {
-    if (file.exists()) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-      return;
-    }
+  if (!at_focused_control && chm.exists()) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(chm.absoluteFilePath()));
+    return;
   }
+  std::vector<std::string> names;
+  if (at_focused_control)
+    for (const QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+      names.push_back(widget->objectName().toStdString());
+  if (!help_form_) help_form_ = std::make_unique<THelpForm>();
+  const std::string page = HelpPagePath(settings_.help_file);
+  if (!help_form_->ShowTopic(Text(page), Text(HelpTopicFor(names))))
+    workstation_.prompt().Tell(workstation_.Message(msg::kAttention),
+                               workstation_.Message(msg::kHelpMissing) + " " + page, PromptIcon::kInformation);
 }
 
 void TRmainForm::InactivityTimerTimer() {
@@ -856,6 +889,17 @@ bool TRmainForm::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if ((key->modifiers() & Qt::AltModifier) && widget && widget->window() == this && DispatchShortcut(key))
       return true;
+    // F1: the help on the control that has the focus.
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && started_) {
+      ShowHelp(true);
+      return true;
+    }
+    // F10 opens the first menu; the arrows then walk the menus.
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && widget && widget->window() == this &&
+        MenuStrip->isVisible() && !MenuStrip->actions().isEmpty()) {
+      MenuStrip->setActiveAction(MenuStrip->actions().front());
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -35,6 +35,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 class QToolButton;
 
@@ -47,6 +48,7 @@ class IdleMonitor;
 class QueryPanel;
 class StatusClockPanel;
 class TConnectForm;
+class THelpForm;
 class TLabelForm;
 class TSelectorComboBox;
 class TDebilForm;
@@ -101,7 +103,10 @@ class TRmainForm : public QMainWindow {
   QAction* menuItem(const std::string& name) const;
   QToolBar* toolBar(ToolBarId bar) const { return tool_bars_.at(bar); }
   QMenu* toolBarMenu() const { return tool_bar_menu_; }
+  QMenuBar* menuStrip() const { return MenuStrip; }
   QToolButton* registrationButton() const { return DBRegistrToolButton; }
+  // The help window; null until help was first asked for.
+  THelpForm* helpForm() const { return help_form_.get(); }
 
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);
@@ -142,6 +147,7 @@ class TRmainForm : public QMainWindow {
   void BuildStatusBar();
   void BuildBriefList();
   void ConnectSearchRoad();
+  void ChainTabOrder();
   void StartTimerTimer();
   bool LogInLoop();
   void ApplyProfile();
@@ -152,7 +158,7 @@ class TRmainForm : public QMainWindow {
   void ExportMainMenuItemClick();
   void SearchKindMainMenuItemClick();
   void ToolBarsMainMenuItemClick();
-  void HelpContentsMainMenuItemClick();
+  void ShowHelp(bool at_focused_control);
   void InactivityTimerTimer();
   bool RegisterReaderAtStart();
   void DBRegistrToolButtonClick();
@@ -194,6 +200,8 @@ class TRmainForm : public QMainWindow {
   TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
   TQueryForm* query_form_ = nullptr;  // the query history window, a child window
   QMenu* tool_bar_menu_ = nullptr;
+  std::unique_ptr<THelpForm> help_form_;  // made at the first call for help
+  QMenuBar* MenuStrip;  // the menus, inside the menu tool bar
   TSelectorComboBox* DBOpenComboBox;
   QToolButton* DBRegistrToolButton;
   QAction* registration_tool_item_;  // the button's place in its bar

@@ -1,9 +1,12 @@
 #include "cli/cli_connection.h"
 
+#include "cli/server_answers.h"
+
 #include <algorithm>
 #include <istream>
 #include <ostream>
 
+#include "cli/server_answers.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "net/session.h"
@@ -160,7 +163,7 @@ int ClientConnection::Open() {
     case LoginStep::kIgnored:
       break;
   }
-  Report("the server refused the registration (code " + std::to_string(outcome.return_code) + ")");
+  Report("the server refused the registration (" + DescribeReturnCode(std::to_string(outcome.return_code)) + ")");
   return kExitErrors;
 }
 
@@ -172,7 +175,7 @@ int ClientConnection::Check(int result, const AnswerList& answer) {
     return kExitConnection;
   }
   if (!answer.empty() && StrToIntDef(answer[0].text, 0) < 0) {
-    Report("the server answered " + answer[0].text);
+    Report("the server answered " + DescribeReturnCode(answer[0].text));
     return kExitErrors;
   }
   return kExitOk;

@@ -4,6 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
+#include "cli/server_answers.h"
 #include "cli/text_records.h"
 #include "net/commands.h"
 #include "net/protocol.h"
@@ -40,7 +41,7 @@ int RunReadCommand(std::span<const std::string> args, CliStreams streams) {
     if (result != kExchangeOk) return connection.Check(result, record);
     if (record.empty() || StrToIntDef(record[0].text, -1) != 0) {
       connection.Report("record " + std::to_string(mfn) + ": the server answered " +
-                        (record.empty() ? std::string("nothing") : record[0].text));
+                        (record.empty() ? std::string("nothing") : DescribeReturnCode(record[0].text)));
       exit_status = kExitErrors;
       continue;
     }

@@ -3,7 +3,10 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
+#include "cli/server_answers.h"
 #include "net/commands.h"
+#include "station/ini_store.h"
+#include "station/profile_keys.h"
 
 namespace talum {
 
@@ -18,7 +21,8 @@ int RunSearchCommand(std::span<const std::string> args, CliStreams streams) {
                    "format giving 1 for the records to keep, e.g. !if v920='J' then '1' else\n"
                    "'0' fi, first MFN, last MFN, expression), one beginning with \"!\" a\n"
                    "full-text search. F is a format text, or @name for a format file of the\n"
-                   "database.\n"
+                   "database; without --format the profile's brief format (BriefPft) is used.\n"
+                   "Line breaks of the formatted text are printed as line breaks.\n"
                 << kConnectionUsage;
     return kExitOk;
   }
@@ -30,16 +34,18 @@ int RunSearchCommand(std::span<const std::string> args, CliStreams streams) {
       !OptionNumber(line, "--count", 0, 0, count, complaint)) {
     return UsageError(streams, "search", complaint);
   }
-  const std::string format = ServerFormatOption(line);
+  std::string format = ServerFormatOption(line);
 
   ClientConnection connection(line.connection, "search", streams);
   if (const int status = connection.Open(); status != kExitOk) return status;
+  if (format.empty()) format = "@" + Read(IniStore::Parse(connection.ProfileText()), profile::kBriefPft);
   AnswerList answer;
   const int result = RunSearchQuery(connection.Engine(), line.positional[0], line.positional[1], count, first,
                                     format, answer);
   if (const int status = connection.Check(result, answer); status != kExitOk) return status;
   streams.out << (answer.size() > 1 ? answer[1].text : "0") << '\n';
-  for (size_t i = 2; i < answer.size(); ++i) streams.out << answer[i].tag << '\t' << answer[i].text << '\n';
+  for (size_t i = 2; i < answer.size(); ++i)
+    streams.out << answer[i].tag << '\t' << FormattedText(answer[i].text) << '\n';
   return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
+#include "cli/server_answers.h"
 #include "cli/text_records.h"
 #include "net/commands.h"
 #include "net/protocol.h"
@@ -82,7 +83,7 @@ int RunWriteCommand(std::span<const std::string> args, CliStreams streams) {
       if (result != kExchangeOk) return connection.Check(result, record);
       if (record.size() < kRecordHeaderLines || StrToIntDef(record[0].text, -1) != 0) {
         connection.Report("record " + std::to_string(text.mfn) + ": the server answered " +
-                          (record.empty() ? std::string("nothing") : record[0].text));
+                          (record.empty() ? std::string("nothing") : DescribeReturnCode(record[0].text)));
         exit_status = kExitErrors;
         continue;
       }
@@ -97,7 +98,7 @@ int RunWriteCommand(std::span<const std::string> args, CliStreams streams) {
     const int code =
         std::min(StrToIntDef(answer.empty() ? "0" : answer[0].text, 0), StrToIntDef(record[0].text, 0));
     if (code < 0) {
-      connection.Report("the server answered " + std::to_string(code));
+      connection.Report("the server answered " + DescribeReturnCode(std::to_string(code)));
       exit_status = kExitErrors;
       continue;
     }

@@ -13,6 +13,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
+#include "cli/server_answers.h"
 #include "format/format_engine.h"
 #include "format/format_loader.h"
 #include "net/commands.h"
@@ -251,7 +252,7 @@ int Report(const ExportRequest& request, const ExportSummary& summary, CliStream
       streams.err << "(no exchange with the server)";
       status = kExitConnection;
     } else {
-      streams.err << "(the server answered " << failure.return_code << ")";
+      streams.err << "(the server answered " << DescribeReturnCode(std::to_string(failure.return_code)) << ")";
       if (status == kExitOk) status = kExitErrors;
     }
     streams.err << "; the file holds the records written before it\n";

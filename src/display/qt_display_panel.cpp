@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "display/display_format_choice.h"
@@ -48,6 +49,7 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
 
   DisplayRichEdit = new QTextBrowser(views_);
   DisplayRichEdit->setObjectName("DisplayRichEdit");
+  DisplayRichEdit->setAccessibleName(Text(workstation_.Message(msg::kFullRecord)));
   DisplayRichEdit->setOpenLinks(false);
   DisplayRichEdit->setOpenExternalLinks(false);
   DisplayRichEdit->setUndoRedoEnabled(false);
@@ -60,11 +62,20 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
   DisplaySchemeHandler::InstallIn(profile);
   DisplayWebBrowser = new QWebEngineView(views_);
   DisplayWebBrowser->setObjectName("DisplayWebBrowser");
+  // The localisation pass leaves the browser alone: its name is set here.
+  DisplayWebBrowser->setAccessibleName(Text(workstation_.Message(msg::kFullRecord)));
   web_page_ = new DisplayWebPage(profile, DisplayWebBrowser, [this](const QUrl& url) { return BrowserNavigation(url); });
   DisplayWebBrowser->setPage(web_page_);
+  // A record shown while the reader pages through the brief list must not
+  // take the keyboard from the list.
+  web_page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
   // A navigation the display refuses ends as a load that failed: the page shown stays.
   connect(web_page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
     if (!ok) return;
+    // The browser's inner widget, made with its first page, is what takes the
+    // focus: it carries the view's name.
+    if (QWidget* inner = DisplayWebBrowser->focusProxy(); inner && inner->accessibleName().isEmpty())
+      inner->setAccessibleName(DisplayWebBrowser->accessibleName());
     web_page_->runJavaScript(Text(BrowserDisplayScript(highlight_words_, font_name_)),
                              [this](const QVariant&) { emit htmlShown(); });
   });

@@ -119,11 +119,13 @@ void TRegistrForm::SetMode(Mode mode) {
   setWindowTitle(Text(workstation_.Message(confirmation ? kConfirmCaption : kLogInCaption)));
   RegBitBtn->setText(Text(workstation_.Message(confirmation ? kConfirmButton : kLogInButton)));
   setFixedHeight(confirmation ? kConfirmationHeight : kLogInHeight);
-  if (!confirmation) {
-    if (const QScreen* shown_on = screen()) {
-      const QRect area = shown_on->availableGeometry();
-      move(x(), area.top() + (area.height() - kLogInHeight) / 2);
-    }
+  // Centred over the main window, its owner; a maximised one fills its screen
+  // even while the window manager is still making it so.
+  if (const QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+    const QRect area = owner->isMaximized() && owner->screen() ? owner->screen()->availableGeometry()
+                                                               : owner->frameGeometry();
+    adjustSize();
+    move(area.center() - QPoint(width() / 2, height() / 2));
   }
   RegEdit->setEchoMode(Read(profile, profile::kPasswordChar) ? QLineEdit::Password : QLineEdit::Normal);
   PrintCheckBox->setEnabled(Read(profile, profile::kPrintRequest));

@@ -166,6 +166,7 @@ bool DictionPanel::GridKeyPress(QKeyEvent* key) {
     case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt:
       return true;
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Insert:
+    case Qt::Key_Tab: case Qt::Key_Backtab:  // Tab leaves the grid for the next area
       return false;
     default:
       if (key->text().isEmpty() || !widgets_.key) return false;

@@ -136,8 +136,10 @@ void QueryPanel::BuildControls() {
   });
 
   auto* narrow_row = new QHBoxLayout;
-  narrow_row->addWidget(new QLabel("@" + QString::number(msg::kNarrowing), area));
+  auto* narrow_label = new QLabel("@" + QString::number(msg::kNarrowing), area);
+  narrow_row->addWidget(narrow_label);
   auto* narrow = new NarrowSelector(area);
+  narrow_label->setBuddy(narrow);
   narrow->before_popup = [this] { RebuildNarrowItems(); };
   NarrowComboBox = narrow;
   NarrowComboBox->setObjectName("NarrowComboBox");
@@ -169,6 +171,14 @@ void QueryPanel::BuildControls() {
   HintMemo->setReadOnly(true);
   HintMemo->setFocusPolicy(Qt::NoFocus);
   HintMemo->hide();
+}
+
+std::vector<QWidget*> QueryPanel::TabStops() const {
+  std::vector<QWidget*> stops{SelectTermBitBtn, DeleteTermBitBtn, ClearTermBitBtn, widgets_.terms};
+  for (QAbstractButton* button : logic_buttons_->buttons()) stops.push_back(button);
+  for (QAbstractButton* button : tranc_buttons_->buttons()) stops.push_back(button);
+  stops.insert(stops.end(), {NarrowComboBox, widgets_.qualifiers, OgrCheckBox, OgrSpeedButton, widgets_.run});
+  return stops;
 }
 
 void QueryPanel::SetDatabase(const std::string& name, const SearchSettings& settings) {

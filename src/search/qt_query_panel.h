@@ -107,6 +107,10 @@ class QueryPanel : public QObject {
   TSelectorComboBox* narrowSelector() const { return NarrowComboBox; }
   QButtonGroup* operatorGroup() const { return logic_buttons_; }
   QButtonGroup* truncationGroup() const { return tranc_buttons_; }
+  // The area's controls in the order Tab visits them: the term buttons, the
+  // terms, the operators, the truncation, the narrowing, the qualifiers, the
+  // restriction and the search button.
+  std::vector<QWidget*> TabStops() const;
 
   // Shows `hits` in the result label with the happy (hits > 0) or sad picture.
   void ShowResult(int hits);

@@ -24,6 +24,7 @@ inline constexpr int kLogInRefused = 170;
 inline constexpr int kOrdersRefused = 171;
 inline constexpr int kReaderNotFound = 172;
 inline constexpr int kWrongIdentifier = 173;
+inline constexpr int kFullRecord = 71;          // the full record page of the display
 inline constexpr int kBriefText = 195;         // the brief list's text column
 inline constexpr int kRecordCount = 219;
 inline constexpr int kProgramName = 241;
@@ -40,16 +41,18 @@ inline constexpr int kConnectCaption = 987;
 inline constexpr int kAccessDenied = 1013;
 inline constexpr int kClientLimit = 1237;
 inline constexpr int kRegistrationFailed = 1238;
+inline constexpr int kHelpMissing = 1509;        // no help page; the path follows
+inline constexpr int kMoreToolButtons = 1510;    // a tool bar's button for what it has no room for
 
 // Every number above, for the check that the message file has them all.
 inline constexpr int kAll[] = {
-    kElectronicCatalogue, kNoSorting,    kFound,          kMarked,       kAttention,
+    kFullRecord,          kElectronicCatalogue, kNoSorting,    kFound,          kMarked,       kAttention,
     kDatabaseListMissing, kErrorCaption, kNoDatabases,    kTryAgain,     kMarkLimit,
     kBriefText,           kRecordCount,         kProgramName,  kDatabaseShort,  kFormatPerRecord, kCurrentRecord,
     kRelations,           kResultMoves,  kFirstMove,      kFirstMove + 1, kFirstMove + 2,
     kFirstMove + 3,       kMarkedMoves,  kUserUnknown,    kConnectCaption, kAccessDenied,
     kClientLimit,         kRegistrationFailed, kTooManyBooks, kOverdueBooks, kLogInRefused,
-    kOrdersRefused,       kReaderNotFound, kWrongIdentifier, kReaderBlocked,
+    kOrdersRefused,       kReaderNotFound, kWrongIdentifier, kReaderBlocked, kHelpMissing, kMoreToolButtons,
 };
 
 // The error box of a failed log-in; 0 when there is none.

@@ -1,11 +1,14 @@
 #include "station/qt_window_passes.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QHash>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
@@ -73,10 +76,36 @@ void LocaliseObject(QObject* object, const MessageCatalogue& catalogue) {
   for (QObject* child : object->children()) LocaliseObject(child, catalogue);
 }
 
+// Controls a reader works with but whose caption does not name them: a field,
+// a list, a selector, a slider, or a button that shows only a picture.
+bool NeedsName(const QWidget* widget) {
+  if (!widget->accessibleName().isEmpty() || widget->toolTip().isEmpty()) return false;
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().isEmpty();
+  return widget->focusPolicy() != Qt::NoFocus;
+}
+
+// Screen readers say a control's accessible name. A control a label points at
+// takes the label's text (a selector would otherwise be named by the item it
+// shows); one with no label and no caption of its own takes its hint.
+void NameControls(QWidget* window) {
+  QHash<QWidget*, QString> labels;
+  for (const QLabel* label : window->findChildren<QLabel*>())
+    if (label->buddy()) labels.insert(label->buddy(), label->text().remove('&'));
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->accessibleName().isEmpty()) continue;
+    if (const auto label = labels.constFind(widget); label != labels.constEnd()) {
+      widget->setAccessibleName(*label);
+    } else if (NeedsName(widget)) {
+      widget->setAccessibleName(widget->toolTip().section('\n', 0, 0));
+    }
+  }
+}
+
 }  // namespace
 
 void LocaliseWindow(QWidget* window, const MessageCatalogue& catalogue) {
   LocaliseObject(window, catalogue);
+  NameControls(window);
 }
 
 void ApplyFontFace(QWidget* window, const QString& face) {

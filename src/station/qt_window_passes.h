@@ -16,6 +16,8 @@ namespace talum {
 // the texts of actions and menus; also the items of combo boxes, list widgets and
 // tab bars and each line of plain and rich text edits. The embedded browser and
 // what it holds are left alone. Texts that are no reference stay as they are.
+// Then every control that neither a label nor a caption of its own names gets
+// its hint as its accessible name.
 void LocaliseWindow(QWidget* window, const MessageCatalogue& catalogue);
 
 // Gives `window` and every control in it the font face `face`, keeping sizes.

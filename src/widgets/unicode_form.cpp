@@ -69,6 +69,8 @@ TUnicodeForm::TUnicodeForm(QWidget* parent) : QDialog(parent) {
 
   CharStringGrid = new QTableWidget(CharacterTable::kRows, CharacterTable::kColumns, this);
   CharStringGrid->setObjectName("CharStringGrid");
+  CharStringGrid->setAccessibleName("Таблица символов");
+  CharStringGrid->setTabKeyNavigation(false);
   CharStringGrid->horizontalHeader()->hide();
   CharStringGrid->verticalHeader()->hide();
   for (QHeaderView* header : {CharStringGrid->horizontalHeader(), CharStringGrid->verticalHeader()}) {
@@ -100,6 +102,7 @@ TUnicodeForm::TUnicodeForm(QWidget* parent) : QDialog(parent) {
   AddSpeedButton = new QToolButton(this);
   AddSpeedButton->setObjectName("AddSpeedButton");
   AddSpeedButton->setText("+");
+  AddSpeedButton->setAccessibleName("Добавить символ в буфер");
   EnterBitBtn = new QPushButton("Ввод", this);
   EnterBitBtn->setObjectName("EnterBitBtn");
   EnterBitBtn->setEnabled(false);
@@ -111,7 +114,9 @@ TUnicodeForm::TUnicodeForm(QWidget* parent) : QDialog(parent) {
   KeyboardTimer->setInterval(kKeyboardPollMs);
 
   auto* language_row = new QHBoxLayout;
-  language_row->addWidget(new QLabel("Язык", this));
+  auto* language_label = new QLabel("Язык", this);
+  language_label->setBuddy(LanguageComboBox);
+  language_row->addWidget(language_label);
   language_row->addWidget(LanguageComboBox, 1);
   language_row->addWidget(KeyboardCheckBox);
   auto* buffer_row = new QHBoxLayout;
@@ -189,6 +194,8 @@ void TUnicodeForm::AddSpeedButtonClick() {
 void TUnicodeForm::EnterBitBtnClick() {
   if (BufferEdit->text().isEmpty()) return;
   if (target_) InsertInto(target_, BufferEdit->text());
+  // The next use starts with an empty buffer.
+  BufferEdit->clear();
   accept();
 }
 

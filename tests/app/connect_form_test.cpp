@@ -29,7 +29,8 @@ class ConnectFormTest : public ::testing::Test {
   // and waits until it has closed or said something.
   void ShowAndWait() {
     form_.show();
-    QTest::qWaitFor([&] { return !form_.isVisible() || !prompt_.records.empty(); }, 5000);
+    if (!QTest::qWaitFor([&] { return !form_.isVisible() || !prompt_.records.empty(); }, 5000))
+      ADD_FAILURE() << "the connection dialog neither closed nor said anything";
   }
 
   testing::LoopbackServer server_;

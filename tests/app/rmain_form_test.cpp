@@ -103,7 +103,8 @@ class MainWindowTest : public ::testing::Test {
     wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
     main_->SetCompanions({splash_.get(), connect_.get(), wait_.get(), nullptr});
     QObject::connect(main_.get(), &TRmainForm::closed, [this] { closed_ = true; });
-    QTest::qWaitFor([this] { return main_->started() || closed_; }, 30000);
+    if (!QTest::qWaitFor([this] { return main_->started() || closed_; }, 30000))
+      ADD_FAILURE() << "the start sequence neither ended nor closed the window";
   }
 
   std::string WorkingDirectory() const { return work_.path().toStdString() + "/"; }
@@ -338,7 +339,8 @@ class ConnectToTalumdTest : public MainWindowTest {
     connect_ = std::make_unique<TConnectForm>(*workstation_);
     wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
     connect_->show();
-    QTest::qWaitFor([&] { return !connect_->isVisible() || !prompt_.records.empty(); }, 10000);
+    if (!QTest::qWaitFor([&] { return !connect_->isVisible() || !prompt_.records.empty(); }, 10000))
+      ADD_FAILURE() << "the connection dialog neither closed nor said anything";
   }
 };
 

@@ -217,7 +217,7 @@ TEST_F(ExportCommandTest, FailureInTheMiddleKeepsWhatWasWritten) {
   EXPECT_EQ(o.status, kExitErrors);
   EXPECT_EQ(o.out, "1000 records written to " + file_.string() + "\n");
   EXPECT_EQ(o.err,
-            "talum export: the request for hits 1001 on failed (the server answered -3); the file holds the "
+            "talum export: the request for hits 1001 on failed (the server answered -3: no such database); the file holds the "
             "records written before it\n");
   EXPECT_EQ(File().size(), 1000 * std::string("#1: r\r\n*****\r\n").size());
 }

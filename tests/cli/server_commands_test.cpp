@@ -68,10 +68,11 @@ class ServerCommandsTest : public ::testing::Test {
 };
 
 TEST_F(ServerCommandsTest, SearchPrintsHitCountThenMfnAndText) {
-  Script({{"0", "2", "5#Title one", "9#Title two"}});
+  // The server's line breaks (bytes 31 and 30) come out as line feeds.
+  Script({{"0", "2", "5#Title one", "9#Title\x1F\x1Etwo"}});
   const CliResult r = Run({"search", "IBIS", "\"K=A$\"", "--format", "v200", "--count", "2"});
   EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.out, "2\n5\tTitle one\n9\tTitle two\n");
+  EXPECT_EQ(r.out, "2\n5\tTitle one\n9\tTitle\ntwo\n");
   EXPECT_EQ(Letters(), "AKB");
   // The format text is sent marked as UTF-8.
   EXPECT_EQ(RequestParameters(server_.Requests()[1]), (Lines{"IBIS", "\"K=A$\"", "2", "1", "!v200"}));
@@ -82,8 +83,18 @@ TEST_F(ServerCommandsTest, ServerErrorCodeIsOneLineAndStatusOne) {
   Script({{"-3", "0"}});
   const CliResult r = Run({"search", "IBIS", "x"});
   EXPECT_EQ(r.status, kExitErrors);
-  EXPECT_EQ(r.err, "talum search: the server answered -3\n");
+  EXPECT_EQ(r.err, "talum search: the server answered -3: no such database\n");
   EXPECT_EQ(Letters(), "AKB");  // still unregisters
+}
+
+TEST_F(ServerCommandsTest, SearchWithoutFormatUsesTheProfilesBriefFormat) {
+  server_.Add(AnswerLines({"0", "skip", "[Main]", "BriefPft=SHORT"}));
+  server_.Add(AnswerLines({"0", "1", "5#Title"}));
+  server_.Add(AnswerLines({"0"}));
+  const CliResult r = Run({"search", "IBIS", "\"K=A$\""});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(RequestParameters(server_.Requests()[1]).at(4), "@SHORT");
+  EXPECT_EQ(r.out, "1\n5\tTitle\n");
 }
 
 TEST_F(ServerCommandsTest, TermsBackwardsFromTheEnd) {
@@ -120,7 +131,8 @@ TEST_F(ServerCommandsTest, WriteReadsStandardInputAndReportsARefusedWrite) {
   const CliResult r = Run({"write", "IBIS"}, "#200: ^aA\n*****\n");
   EXPECT_EQ(r.status, kExitErrors);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "talum write: the server answered -608\n");
+  EXPECT_EQ(r.err, "talum write: the server answered -608: the record was changed since it was read; nothing was "
+                   "written\n");
   EXPECT_EQ(Letters(), "ADB");
 }
 
@@ -133,12 +145,19 @@ TEST_F(ServerCommandsTest, WriteRefusesMalformedInputBeforeConnecting) {
   EXPECT_TRUE(server_.Requests().empty());
 }
 
-TEST_F(ServerCommandsTest, FilePrintsTheServerFile) {
-  Script({{"first\x1F\x1Esecond"}});
-  const CliResult r = Run({"file", "10", "IBIS", "x.mnu"});
-  EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.out, "first\nsecond\n");
-  EXPECT_EQ(RequestParameters(server_.Requests()[1]), Lines{"10.IBIS.x.mnu"});
+TEST_F(ServerCommandsTest, FilePrintsTheServerFileInUtf8OrAsServed) {
+  // "Мир" in the server's single-byte code page.
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "--raw" : "UTF-8");
+    Script({{"first\x1F\x1E\xCC\xE8\xF0"}});
+    Lines args{"file", "10", "IBIS", "x.mnu"};
+    if (raw) args.push_back("--raw");
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out, raw ? "first\n\xCC\xE8\xF0\n" : "first\nМир\n");
+    // Each run registers, asks for the file and unregisters.
+    EXPECT_EQ(RequestParameters(server_.Requests()[raw ? 4 : 1]), Lines{"10.IBIS.x.mnu"});
+  }
 }
 
 TEST_F(ServerCommandsTest, ConnectionFailureIsStatusFour) {
@@ -183,7 +202,7 @@ TEST_F(ServerCommandsTest, RefusedRegistrationIsStatusOne) {
   server_.Add(AnswerLines({"-3333"}));
   const CliResult r = Run({"file", "0", "", "a.txt"});
   EXPECT_EQ(r.status, kExitErrors);
-  EXPECT_EQ(r.err, "talum file: the server refused the registration (code -3333)\n");
+  EXPECT_EQ(r.err, "talum file: the server refused the registration (-3333: unknown user or wrong password)\n");
   EXPECT_EQ(Letters(), "A");
 }
 

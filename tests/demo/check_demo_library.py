@@ -158,6 +158,15 @@ def check_profile(out):
         for key in keys.split():
             if (section, key.upper()) not in profile:
                 fail(f"R.ini: no key {key} in section {section}")
+    # The work folder holds what a reader exports: not inside the library, which
+    # scripts/demo builds afresh at every start, but a drive path, which the
+    # workstation maps under the home folder.
+    if not re.match(r"^[A-Za-z]:[\\/]", profile.get(("MAIN", "WORKDIR"), "")):
+        fail("R.ini: Workdir is not a drive path; the work folder would be lost with the library")
+    # The workstation's help page beside its configuration (HLPFILE with ".html").
+    help_page = os.path.splitext(profile[("MAIN", "HLPFILE")])[0] + ".html"
+    if not os.path.isfile(os.path.join(out, "workstation", help_page)):
+        fail(f"workstation: no help page {help_page}")
     return profile
 
 

@@ -231,7 +231,7 @@ TEST_F(ExportIntegrationTest, MalformedQueryIsReportedNotWrittenAsSuccess) {
   const ProgramResult result = Talum({"export", "CAT", "--query", "\"K=((", "--iso", "-o", File("bad.iso")});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "0 records written to " + File("bad.iso").string() + "\n");
-  EXPECT_NE(result.err.find("the request for hits 1 on failed (the server answered -4)"), std::string::npos)
+  EXPECT_NE(result.err.find("the request for hits 1 on failed (the server answered -4: the search expression is malformed)"), std::string::npos)
       << result.err;
 }
 

@@ -110,6 +110,21 @@ MfnSet Subtract(const MfnSet& a, const MfnSet& b) {
   return out;
 }
 
+// The catalogue's author search expands a heading with the authority file's
+// ATHRADV format: full headings only, since a name form without initials
+// would expand to a bare surname and find every author of that surname.
+TEST_F(DemoLibraryTest, AuthorExpansionGivesFullHeadingsOnly) {
+  const ClientRun run = Talum({"search", "ATHR", "\"A=ТОЛСТОЙ, Л. Н.\"", "--format", "@ATHRADV"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);
+  ASSERT_EQ(line, "1");
+  std::vector<std::string> headings;
+  while (std::getline(lines, line)) headings.push_back(line.substr(line.find('\t') + 1));
+  EXPECT_EQ(headings, (std::vector<std::string>{"Толстой, Л. Н.", "Tolstoi, L. N."}));
+}
+
 TEST_F(DemoLibraryTest, SearchOperatorsCombineHitSets) {
   const auto [poetry_count, poetry] = Search("\"K=СТИХОТВОРЕНИЯ\"");
   const auto [lermontov_count, lermontov] = Search("\"A=Лермонтов, М. Ю.\"");

@@ -26,7 +26,9 @@ std::string Iso(const std::vector<std::pair<std::string, std::string>>& fields) 
   directory += '\x1E';
   data += '\x1D';
   char leader[25];
-  std::snprintf(leader, sizeof leader, "%05zu0000022%05zu0000450 ",
+  // The 24 characters of the leader: record length, indicator and subfield
+  // code counts, base address of the data, the entry map.
+  std::snprintf(leader, sizeof leader, "%05zu0000022%05zu0000450",
                 24 + directory.size() + data.size(), 24 + directory.size());
   return leader + directory + data;
 }

@@ -1,4 +1,5 @@
 #include "station/qt_window_passes.h"
+#include "station/qt_translations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,14 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -74,6 +78,42 @@ TEST(LocalisationPassTest, ReplacesReferencesEverywhereAndLeavesTheRest) {
   EXPECT_EQ(action->toolTip(), "m2");
   EXPECT_EQ(submenu->title(), "m3");
   EXPECT_EQ(deep->text(), "m9");
+}
+
+TEST(LocalisationPassTest, NamesControlsThatNeitherALabelNorACaptionNames) {
+  QWidget window;
+  auto* combo = new QComboBox(&window);
+  combo->setToolTip("@1");
+  auto* labelled_combo = new QComboBox(&window);
+  labelled_combo->addItem("shown item");
+  (new QLabel("@9", &window))->setBuddy(labelled_combo);
+  auto* labelled = new QLineEdit(&window);
+  labelled->setToolTip("@2");
+  (new QLabel("@3", &window))->setBuddy(labelled);
+  auto* picture_button = new QToolButton(&window);
+  picture_button->setToolTip("Prior page\nPage Up");
+  auto* captioned = new QPushButton("@5", &window);
+  captioned->setToolTip("@6");
+  auto* named = new QLineEdit(&window);
+  named->setAccessibleName("@7");
+  named->setToolTip("@8");
+
+  LocaliseWindow(&window, NumberedCatalogue(10));
+
+  EXPECT_EQ(combo->accessibleName(), "m1");
+  EXPECT_EQ(labelled_combo->accessibleName(), "m9") << "named by its label, not by the item it shows";
+  EXPECT_EQ(labelled->accessibleName(), "m3") << "its label names it";
+  EXPECT_EQ(picture_button->accessibleName(), "Prior page") << "the hint's first line";
+  EXPECT_EQ(captioned->accessibleName(), "") << "its caption names it";
+  EXPECT_EQ(named->accessibleName(), "m7");
+}
+
+TEST(QtTranslationsTest, QtsOwnButtonsSpeakRussian) {
+  ASSERT_TRUE(InstallQtTranslations()) << "qtbase_ru is missing: scripts/deps installs qt6-translations-l10n";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Open);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Отмена");
+  EXPECT_EQ(box.button(QMessageBox::Open)->text(), "Открыть");
 }
 
 TEST(FontPassTest, GivesEveryControlTheFaceExceptSymbolFonts) {

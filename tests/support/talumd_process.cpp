@@ -47,6 +47,9 @@ TalumdProcess::TalumdProcess() {
   for (const char* linked : {"db", "system", "store"})
     fs::create_directory_symlink(shared / linked, own / linked);
   fs::copy(shared / "server", own / "server", fs::copy_options::recursive);
+  // The demo's work folder lies under the home folder; a test's stays in its
+  // own working directory, where the test looks and which it removes.
+  ReplaceInFile("server/profiles/R.ini", "Workdir=c:\\talumwrk\\", "Workdir=./talumwrk/");
 }
 
 TalumdProcess::~TalumdProcess() {

@@ -111,6 +111,9 @@ TEST(UnicodeFormTest, DoubleClickCollectsAndEnterInsertsAtTheCaret) {
   form.enterButton()->click();
   EXPECT_EQ(target.text(), "aА№b");
   EXPECT_EQ(form.result(), QDialog::Accepted);
+  // Opened again, the table starts with an empty buffer.
+  EXPECT_TRUE(form.buffer()->text().isEmpty());
+  EXPECT_FALSE(form.enterButton()->isEnabled());
 }
 
 TEST(UnicodeFormTest, AnyOtherTargetGetsTheTextAsTypedCharacters) {

@@ -20,6 +20,7 @@
 #include "reader/registr_form.h"
 #include "station/local_config.h"
 #include "station/qt_message_prompt.h"
+#include "station/qt_translations.h"
 #include "station/qt_window_passes.h"
 #include "station/wait_form.h"
 #include "station/workstation.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
+  if (!talum::InstallQtTranslations())
+    std::cerr << "talumr: Qt's Russian translations are not installed; its own texts stay in English\n";
   std::vector<std::string> arguments;
   for (const QString& argument : application.arguments().mid(1)) arguments.push_back(argument.toStdString());
 
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
   talum::TUnicodeForm unicode;
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
-  talum::TRegistrForm registration(workstation);
+  talum::TRegistrForm registration(workstation, &main_window);
   talum::TWaitForm wait(workstation.engine());
   main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form});
 
