@@ -3,28 +3,31 @@
 #include <array>
 #include <utility>
 
+#include "net/return_codes.h"
 #include "records/numbers.h"
 #include "records/record.h"
 
 namespace talum {
 namespace {
 
-// The codes of the server's README and the two the client makes itself.
-constexpr std::array<std::pair<int, std::string_view>, 14> kMeanings{{
-    {-1, "a parameter of the request is missing or unreadable"},
-    {-2, "the server does not know the command"},
-    {-3, "no such database"},
-    {-4, "the search expression is malformed"},
-    {-5, "a format failed"},
-    {-6, "the server could not store the change; nothing was written"},
-    {-7, "the search found more postings than the server handles in one request"},
-    {-605, "the record is absent, deleted or locked"},
-    {-608, "the record was changed since it was read; nothing was written"},
-    {-1112, "the server's answer failed its checks"},
-    {-2222, "the answer was not for this request"},
-    {-3333, "unknown user or wrong password"},
-    {-3336, "the workstation may not do this"},
-    {-3338, "the user is blocked"},
+// The codes of the wire, as the server's README explains them.
+constexpr std::array<std::pair<int, std::string_view>, 16> kMeanings{{
+    {kCodeBadParameter, "a parameter of the request is missing or unreadable"},
+    {kCodeUnknownCommand, "the server does not know the command"},
+    {kCodeNoDatabase, "no such database"},
+    {kCodeBadExpression, "the search expression is malformed"},
+    {kCodeFormatFailed, "a format failed"},
+    {kCodeStorageFailure, "the server could not store the change; nothing was written"},
+    {kCodeWorkBudgetSpent, "the request needed more work than one request may do"},
+    {kCodeAnswerTooLarge, "the answer would be larger than the server sends for one request"},
+    {kCodeServerBusy, "the server is busy with unfinished requests; try again later"},
+    {kCodeRecordUnavailable, "the record is absent, deleted or locked"},
+    {kCodeVersionConflict, "the record was changed since it was read; nothing was written"},
+    {kCodeAnswerFailedChecks, "the server's answer failed its checks"},
+    {kCodeAnswerNotOurs, "the answer was not for this request"},
+    {kCodeUserUnknown, "unknown user or wrong password"},
+    {kCodeAccessDenied, "the user or this workstation may not do this"},
+    {kCodeClientLimit, "the server serves as many clients as it may"},
 }};
 
 }  // namespace
