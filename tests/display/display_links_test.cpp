@@ -28,8 +28,12 @@ TEST_P(RichLinkTest, ReadsTheLinkBetweenItsDelimiters) {
   const RichLinkAction action = ReadRichLink(c.link);
   EXPECT_EQ(action.kind, c.kind);
   EXPECT_EQ(action.code, c.code);
-  if (c.kind == Kind::kNavigator) EXPECT_EQ(action.navigator_link, c.target);
-  if (c.kind == Kind::kShell) EXPECT_EQ(action.target, c.target);
+  if (c.kind == Kind::kNavigator) {
+    EXPECT_EQ(action.navigator_link, c.target);
+  }
+  if (c.kind == Kind::kShell) {
+    EXPECT_EQ(action.target, c.target);
+  }
   EXPECT_EQ(action.database, c.database);
   EXPECT_EQ(action.format, c.format);
   EXPECT_EQ(action.expression, c.expression);

@@ -44,7 +44,9 @@ TEST(ServerFileReferenceTest, ReadsCodeDatabaseAndFile) {
     EXPECT_EQ(reference->file_name, c.file) << c.text;
     EXPECT_EQ(reference->mfn, c.mfn) << c.text;
     EXPECT_EQ(reference->occurrence, c.occurrence) << c.text;
-    if (c.code != kInternalResource) EXPECT_EQ(LocalCopyName(*reference), c.copy) << c.text;
+    if (c.code != kInternalResource) {
+      EXPECT_EQ(LocalCopyName(*reference), c.copy) << c.text;
+    }
   }
 }
 

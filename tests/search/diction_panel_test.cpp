@@ -79,7 +79,9 @@ TEST_F(DictionPanelTest, AKindWithExplanationsShowsTheMenuTextBesideEachCode) {
   int explained = 0;
   for (int row = 0; row < Grid()->rowCount() && !Cell(row, 1).empty(); ++row) {
     EXPECT_GT(std::stoi(Cell(row, 0)), 0);
-    if (Cell(row, 1) == "PAZK") EXPECT_EQ(Cell(row, 2), "Книга (однотомное издание или том)");
+    if (Cell(row, 1) == "PAZK") {
+      EXPECT_EQ(Cell(row, 2), "Книга (однотомное издание или том)");
+    }
     explained += !Cell(row, 2).empty();
   }
   EXPECT_GT(explained, 0);
