@@ -166,6 +166,7 @@ TDebilForm::~TDebilForm() = default;
 
 void TDebilForm::SetDatabase(const Settings& settings) {
   settings_ = settings;
+  hint_->SetPortion(settings_.portion);
   hint_dictionary_.clear();  // read again when the hint next shows
 }
 

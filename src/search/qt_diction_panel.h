@@ -47,6 +47,8 @@ class DictionPanel : public QObject {
                 std::vector<std::string> explanation_menu);
   // No kind chosen: empty view, buttons disabled.
   void Clear();
+  // Terms asked for per read: visible rows x `portion` (DictionPortion).
+  void SetPortion(int portion) { context_.SetPortion(portion); }
   // The view at `key`: its row selected when the view shows it, else the
   // dictionary read again from it.
   void ShowKey(std::string_view key);
