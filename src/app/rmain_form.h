@@ -83,6 +83,7 @@ class TRmainForm : public QMainWindow {
   const StartResources& startResources() const { return start_resources_; }
   const std::bitset<256>& alphabet() const { return alphabet_; }
   const std::optional<OpenedDatabase>& openedDatabase() const { return opened_; }
+  const SearchSettings& openedSearchSettings() const { return opener_.Search(); }
   const StartSettings& startSettings() const { return settings_; }
 
   TSelectorComboBox* databaseSelector() const { return DBOpenComboBox; }
