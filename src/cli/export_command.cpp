@@ -13,6 +13,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
+#include "cli/progress_line.h"
 #include "cli/record_selection.h"
 #include "cli/server_answers.h"
 #include "format/format_engine.h"
@@ -139,36 +140,6 @@ std::string MfnText(const std::vector<int32_t>& mfns) {
 // "1 record", "2 records".
 std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
 
-// The progress line on a terminal: rewritten in place, at most a few times a second.
-class ProgressLine {
- public:
-  explicit ProgressLine(std::ostream& err) : err_(err), shown_(&err == &std::cerr && ::isatty(STDERR_FILENO)) {}
-
-  bool operator()(int64_t fetched, int64_t expected) {
-    if (!shown_) return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(200)) return true;
-    last_ = now;
-    err_ << "\rtalum export: " << fetched;
-    if (expected > 0) err_ << " of " << expected;
-    err_ << " records";
-    if (expected > 0) err_ << " (" << std::min<int64_t>(100, fetched * 100 / expected) << "%)";
-    err_ << "\x1b[K" << std::flush;
-    drawn_ = true;
-    return true;
-  }
-
-  void Clear() {
-    if (drawn_) err_ << "\r\x1b[K" << std::flush;
-  }
-
- private:
-  std::ostream& err_;
-  bool shown_;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point last_{};
-};
-
 // The closing lines; returns the exit status.
 int Report(const ExportRequest& request, const ExportSummary& summary, CliStreams streams) {
   int status = kExitOk;
@@ -277,7 +248,7 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
     return kExitUsage;
   }
   const std::unique_ptr<ExportSource> source = MakeSelectionSource(engine, request.database, request.records, range);
-  ProgressLine progress(streams.err);
+  ProgressLine progress(streams.err, "export");
   ExportSummary summary =
       run->Run(*source, file, [&](int64_t fetched, int64_t expected) { return progress(fetched, expected); });
   file.close();
