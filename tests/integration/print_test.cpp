@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "demo_library_suite.h"
 
@@ -91,10 +92,22 @@ class PrintIntegrationTest : public DemoLibrarySuite {
     EXPECT_EQ(text.status, 0) << text.err;
     return text.out;
   }
-  static std::string PdfInfo(const fs::path& pdf) {
+  // pdfinfo's "Page size:" line: width and height in points and the paper's name.
+  struct PageSize {
+    double width = 0, height = 0;
+    std::string paper;
+  };
+  static PageSize PdfPageSize(const fs::path& pdf) {
     const ProgramResult info = RunProgram("pdfinfo", {pdf.string()}, *folder_);
     EXPECT_EQ(info.status, 0) << info.err;
-    return info.out;
+    PageSize size;
+    for (const std::string& line : SplitLines(info.out)) {
+      if (!line.starts_with("Page size:")) continue;
+      std::istringstream words(line.substr(10));
+      std::string x, pts;
+      words >> size.width >> x >> size.height >> pts >> size.paper;
+    }
+    return size;
   }
   // The text a format gives for the first hit of a query.
   static std::string FirstHit(const std::string& query, const std::string& format) {
@@ -120,8 +133,10 @@ TEST_F(PrintIntegrationTest, RtfRecordsToPdfAndToAnRtfFileOnA4Landscape) {
   const ProgramResult pdf = Talum(pdf_args);
   ASSERT_EQ(pdf.status, 0) << pdf.err;
   EXPECT_EQ(pdf.out, std::to_string(hits) + " records printed to " + File("pushkin.pdf").string() + "\n");
-  const std::string info = PdfInfo(File("pushkin.pdf"));
-  EXPECT_NE(info.find("Page size:       841.89 x 595.276 pts (A4)"), std::string::npos) << info;
+  const PageSize a4 = PdfPageSize(File("pushkin.pdf"));
+  EXPECT_EQ(a4.paper, "(A4)");
+  EXPECT_NEAR(a4.width, 842, 1);  // landscape
+  EXPECT_NEAR(a4.height, 595, 1);
   const std::string text = PdfText(File("pushkin.pdf"));
   EXPECT_NE(text.find("Стихи {Пушкина}"), std::string::npos) << text;
   EXPECT_NE(text.find("Демонстрационная библиотека"), std::string::npos);
@@ -156,8 +171,10 @@ TEST_F(PrintIntegrationTest, HtmlRecordsToAnHtmlFileAndToPdfOnA5) {
   Lines pdf_args = args;
   pdf_args.insert(pdf_args.end(), {"-o", File("list.pdf").string()});
   ASSERT_EQ(Talum(pdf_args).status, 0);
-  EXPECT_NE(PdfInfo(File("list.pdf")).find("Page size:       419.528 x 595.276 pts (A5)"), std::string::npos)
-      << PdfInfo(File("list.pdf"));
+  const PageSize a5 = PdfPageSize(File("list.pdf"));
+  EXPECT_EQ(a5.paper, "(A5)");
+  EXPECT_NEAR(a5.width, 420, 1);  // portrait
+  EXPECT_NEAR(a5.height, 595, 1);
   const std::string text = PdfText(File("list.pdf"));
   EXPECT_NE(text.find("<Новинки> & список"), std::string::npos) << text;
   EXPECT_NE(text.find("Всего записей: 3"), std::string::npos);

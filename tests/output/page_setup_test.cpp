@@ -51,7 +51,9 @@ TEST(PageSetupTest, LengthsAsTypedAndWritten) {
                         Case{"-1", std::nullopt}, Case{"12cm", std::nullopt}, Case{"99999", std::nullopt}}) {
     const auto value = ParseCentimetres(c.text);
     ASSERT_EQ(value.has_value(), c.centimetres.has_value()) << c.text;
-    if (value) EXPECT_DOUBLE_EQ(*value, *c.centimetres) << c.text;
+    if (value) {
+      EXPECT_DOUBLE_EQ(*value, *c.centimetres) << c.text;
+    }
   }
   EXPECT_EQ(CentimetresText(21), "21");
   EXPECT_EQ(CentimetresText(29.7), "29.7");

@@ -13,6 +13,7 @@
 #include "format/folder_format_host.h"
 #include "net/blocking_transport.h"
 #include "net/protocol.h"
+#include "records/record.h"
 #include "script_server.h"
 
 namespace talum {
