@@ -14,7 +14,7 @@ TEST(MailMessageTest, Base64AndEncodedWords) {
     std::string_view bytes, base64;
   };
   for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
-                        Case{"foobar", "Zm9vYmFy"}, Case{"\xff\xfe\x00", "//4A"}}) {
+                        Case{"foobar", "Zm9vYmFy"}, Case{std::string_view("\xff\xfe\x00", 3), "//4A"}}) {
     EXPECT_EQ(Base64(c.bytes), c.base64) << c.bytes;
   }
   EXPECT_EQ(EncodedWord("Тема"), "=?utf-8?B?0KLQtdC80LA=?=");
@@ -50,7 +50,8 @@ TEST(MailMessageTest, AttachmentsMakeAMultipartMessage) {
   message.body = "{\\rtf1}";
   message.attachments.push_back({"список.txt", "data"});
   const std::string mail = ComposeMail(message, "now", "BOUND");
-  EXPECT_NE(mail.find("To: <c@d  X: y>\r\n"), std::string::npos) << mail;
+  // What would end the address or the line is dropped.
+  EXPECT_NE(mail.find("To: <c@dX: y>\r\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("Content-Type: multipart/mixed; boundary=\"BOUND\"\r\n\r\n--BOUND\r\n"
                       "Content-Type: application/msword; charset=\"Windows-1251\"\r\n"
                       "Content-Transfer-Encoding: base64\r\n\r\n" +

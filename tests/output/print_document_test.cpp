@@ -40,7 +40,7 @@ TEST(PrintDocumentTest, RtfFileWritesEveryCharacterBeyondAsciiAsUnicode) {
   const std::string file = RtfFileText("{\\b Пушкин} 𝄞 ok", "DejaVu Sans");
   EXPECT_EQ(file.find_first_of("\x80\xff"), std::string::npos);
   EXPECT_NE(file.find("\\u1055?\\u1091?"), std::string::npos) << file;  // "Пу"
-  EXPECT_NE(file.find("\\u-10187?\\u-8482?"), std::string::npos) << file;  // a surrogate pair
+  EXPECT_NE(file.find("\\u-10188?\\u-8930?"), std::string::npos) << file;  // a surrogate pair
   EXPECT_NE(file.find("{\\fonttbl{\\f0\\fnil\\fcharset204 DejaVu Sans;}}"), std::string::npos);
   // Read back, the text is the document's.
   const RtfDocument read = ReadRtf(file);

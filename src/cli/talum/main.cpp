@@ -19,6 +19,12 @@ namespace {
 // Made at the first PDF, ended before the program returns.
 std::unique_ptr<QGuiApplication> application;
 
+// Qt's own notes (a missing runtime folder, font substitutions) are no business
+// of the user's; what talum has to say comes on its own lines.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "talum: " << message.toStdString() << '\n';
+}
+
 std::string WritePdf(talum::PrintKind kind, std::string_view document, const talum::PageSetup& page,
                      const std::string& path) {
   // Without a display the offscreen platform lays the pages out as well.
@@ -26,6 +32,7 @@ std::string WritePdf(talum::PrintKind kind, std::string_view document, const tal
   static int argc = 1;
   static char name[] = "talum";
   static char* argv[] = {name, nullptr};
+  qInstallMessageHandler(QuietQtNotes);
   if (!QGuiApplication::instance()) application = std::make_unique<QGuiApplication>(argc, argv);
   return talum::WritePrintPdf(kind, document, page, path);
 }
