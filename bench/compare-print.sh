@@ -49,7 +49,7 @@ selection=(CAT --mfn "1-$records" --format FULLH --heading "Benchmark" --page A4
 
 # Runs a command under /usr/bin/time -v; sets seconds, cpu_seconds and peak (MB).
 measure() {
-  /usr/bin/time -v -o "$work/time.txt" "$@" > /dev/null 2>&1
+  /usr/bin/time -v -o "$work/time.txt" "$@" > /dev/null 2>&1 || echo "compare-print: $1 failed" >&2
   seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0
                           for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$work/time.txt")
   cpu_seconds=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/time.txt")
@@ -61,7 +61,10 @@ row() { printf '%-46s %9s %9s %8s MB %7s\n' "$1" "$2" "$3" "$4" "$5"; }
 "$talum" print "${selection[@]}" -o "$work/list.html" "${connection[@]}" > /dev/null
 measure "$talum" print "${selection[@]}" -o "$work/talum.pdf" "${connection[@]}"
 talum_wall=$seconds talum_cpu=$cpu_seconds talum_peak=$peak
-measure "${wk[@]}" --quiet -s A4 "$work/list.html" "$work/wkhtmltopdf.pdf"
+# The records' pictures are the system's own links, which wkhtmltopdf cannot load:
+# it leaves them out, as Qt's layout does.
+measure "${wk[@]}" --quiet -s A4 --load-error-handling ignore --load-media-error-handling ignore \
+  "$work/list.html" "$work/wkhtmltopdf.pdf"
 wk_wall=$seconds wk_cpu=$cpu_seconds wk_peak=$peak
 
 printf '%s records of FULLH, %s bytes of HTML\n\n' "$records" "$(stat -c %s "$work/list.html")"
