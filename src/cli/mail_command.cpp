@@ -5,7 +5,6 @@
 
 #include "cli/print_command.h"
 #include "output/print_mail.h"
-#include "records/numbers.h"
 
 namespace talum {
 namespace {
@@ -33,17 +32,6 @@ constexpr std::string_view kMailUsage =
     "  --from ADDRESS       the sender's address instead of the profile's\n"
     "\n";
 
-// "host", "host:port"; false for a port that is not 1-65535.
-bool SplitServer(const std::string& text, std::string& host, int& port) {
-  const size_t colon = text.rfind(':');
-  host = text.substr(0, colon);
-  if (colon == std::string::npos) return !host.empty();
-  const auto number = ParseInt(std::string_view(text).substr(colon + 1));
-  if (!number || *number < 1 || *number > 65535) return false;
-  port = *number;
-  return !host.empty();
-}
-
 }  // namespace
 
 int RunMailCommand(std::span<const std::string> all_args, CliStreams streams) {
@@ -69,7 +57,7 @@ int RunMailCommand(std::span<const std::string> all_args, CliStreams streams) {
     error = "give --smtp-user and --smtp-password together";
   std::string host;
   int port = 25;
-  if (error.empty() && line.values.contains("--smtp") && !SplitServer(value("--smtp"), host, port))
+  if (error.empty() && line.values.contains("--smtp") && !SplitMailServer(value("--smtp"), host, port))
     error = "--smtp takes HOST or HOST:PORT, not \"" + value("--smtp") + "\"";
   if (!error.empty()) return UsageError(streams, "mail", error);
 

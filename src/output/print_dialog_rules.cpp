@@ -33,4 +33,18 @@ ExportSaveDialog PrintSaveDialog(PrintKind kind, const MessageCatalogue& catalog
   return dialog;
 }
 
+ExportSaveDialog PdfSaveDialog(const MessageCatalogue& catalogue, std::string folder) {
+  ExportSaveDialog dialog;
+  dialog.title = catalogue.Message(msg::printing::kSaveTitle);
+  dialog.filter = catalogue.Message(msg::printing::kPdfFiles) + "|*.pdf";
+  dialog.default_extension = "pdf";
+  dialog.folder = std::move(folder);
+  return dialog;
+}
+
+std::string FileMadeQuestion(const MessageCatalogue& catalogue, std::string_view path) {
+  return catalogue.Message(msg::printing::kFileMade) + "  " + std::string(path) + "  " +
+         catalogue.Message(msg::printing::kOpenIt);
+}
+
 }  // namespace talum

@@ -27,6 +27,33 @@ inline constexpr int kOpenIt = 570;
 inline constexpr int kLandscape = 818;
 inline constexpr int kPortrait = 819;
 inline constexpr int kRecipient = 1302;
+inline constexpr int kPageSetup = 1470;    // the page setup's caption and the button that opens it
+inline constexpr int kPaperSize = 1471;
+inline constexpr int kWidth = 1472;
+inline constexpr int kHeight = 1473;
+inline constexpr int kOrientation = 1474;
+inline constexpr int kMargins = 1475;
+inline constexpr int kLeft = 1476;
+inline constexpr int kRight = 1477;
+inline constexpr int kTop = 1478;
+inline constexpr int kBottom = 1479;
+inline constexpr int kFont = 1480;
+inline constexpr int kFormat = 1481;
+inline constexpr int kHeading = 1482;
+inline constexpr int kTarget = 1483;
+inline constexpr int kRecords = 1484;
+inline constexpr int kProgress = 1485;
+inline constexpr int kNoPrinter = 1486;    // no printer installed: print to a PDF file?
+inline constexpr int kPdfFiles = 1487;
+inline constexpr int kMailFileUnread = 1488;  // the document's file could not be read back, with its name
+inline constexpr int kIncomplete = 1489;      // a portion request failed: the document lacks records
+
+inline constexpr int kAll[] = {kPrint,   kClose,   kFile,       kPaper,     kSentToPrinter, kSaveTitle,
+                               kFileMade, kOpenIt, kLandscape,  kPortrait,  kRecipient,     kPageSetup,
+                               kPaperSize, kWidth, kHeight,     kOrientation, kMargins,     kLeft,
+                               kRight,   kTop,     kBottom,     kFont,      kFormat,        kHeading,
+                               kTarget,  kRecords, kProgress,   kNoPrinter, kPdfFiles,      kMailFileUnread,
+                               kIncomplete};
 }  // namespace msg::printing
 
 // Texts of the print dialog that the program holds itself.
@@ -49,5 +76,10 @@ std::vector<std::string> OpeningHeadings(const ResultSelection& result, const Me
 // The save dialog of a file run: title message 549; RTF and HTML filters for an
 // RTF document (default extension "RTF"), HTML only otherwise ("htm").
 ExportSaveDialog PrintSaveDialog(PrintKind kind, const MessageCatalogue& catalogue, std::string folder);
+// The save dialog of a PDF file printed instead of paper (no printer installed).
+ExportSaveDialog PdfSaveDialog(const MessageCatalogue& catalogue, std::string folder);
+
+// The question after an RTF file is written: message 569, the file, message 570.
+std::string FileMadeQuestion(const MessageCatalogue& catalogue, std::string_view path);
 
 }  // namespace talum

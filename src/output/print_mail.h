@@ -26,7 +26,11 @@ inline constexpr std::string_view kMailHostMissing = "Не указан адре
 inline constexpr std::string_view kMailSent = "Сообщение отправлено";
 inline constexpr std::string_view kMailFailed = "Ошибка при отправке сообщения";
 
-// Fills `mail`: the host MAILHOST, the sender name MAILFROM as an encoded word,
+// A mail server as "HOST" or "HOST:PORT": false for an empty host or a port
+// that is not 1-65535; `port` is left alone without one.
+bool SplitMailServer(std::string_view text, std::string& host, int& port);
+
+// Fills `mail`: the host MAILHOST (with its port when it names one), the sender name MAILFROM as an encoded word,
 // the sender address MAILFROMADRESS (MAILFROM when that is empty), the log-in
 // MAILUSER and MAILPASSWORD (used only when Autentification is set), the
 // recipient, the subject as an encoded word, and the document as the body: the

@@ -82,5 +82,27 @@ TEST(MailMessageTest, ThePrintDialogFillsTheMessageFromTheProfile) {
   EXPECT_EQ(mail.Text, std::vector<std::string>{"<b>x</b>"});
 }
 
+TEST(MailMessageTest, TheMailServerMayNameItsPort) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* host;
+    int port;
+  };
+  for (const Case& c : {Case{"mail.example.org", true, "mail.example.org", 25}, Case{"127.0.0.1:2525", true, "127.0.0.1", 2525},
+                        Case{"host:0", false, "host", 25}, Case{"host:70000", false, "host", 25},
+                        Case{"host:x", false, "host", 25}, Case{":25", false, "", 25}, Case{"", false, "", 25}}) {
+    std::string host;
+    int port = 25;
+    EXPECT_EQ(SplitMailServer(c.text, host, port), c.ok) << c.text;
+    EXPECT_EQ(host, c.host) << c.text;
+    EXPECT_EQ(port, c.port) << c.text;
+  }
+  TSendEmail mail;
+  FillPrintMail(mail, IniStore::Parse("[MAIN]\nMAILHOST=127.0.0.1:2525\n"), "a@b", "", PrintKind::kHtml, "");
+  EXPECT_EQ(mail.Host, "127.0.0.1");
+  EXPECT_EQ(mail.Port, 2525);
+}
+
 }  // namespace
 }  // namespace talum

@@ -3,6 +3,8 @@
 // summary of a local format run, and cancelling.
 #include "output/print_run.h"
 
+#include "output/print_job.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -127,6 +129,36 @@ TEST_F(PrintRunTest, CancelAndAFailedPortionEndTheCollection) {
   EXPECT_EQ(partial.source_failure->return_code, -3);
   EXPECT_EQ(partial.counted, 2);
   EXPECT_NE(partial.document.find("a<br><br>b<br><br><br>Total: 2"), std::string::npos);
+}
+
+// With the brief list sorted, the records come in its order in one request,
+// whatever the portion size, less those the mode leaves out.
+TEST_F(PrintRunTest, ASortedResultComesInItsOrderInOneRequest) {
+  ResultSelection result;
+  result.database = "CAT";
+  result.expression = "\"K=A$\"";
+  result.hits = 5;
+  result.portion = 2;
+  result.sorted = {9, 3, 7, 1, 5};
+  result.marked = {7};
+  struct Case {
+    ExportMode mode;
+    MfnRange range;
+    std::vector<int32_t> mfns;
+  };
+  for (const Case& c : {Case{ExportMode::kWholeResult, {}, {9, 3, 7, 1, 5}},
+                        Case{ExportMode::kWithoutMarked, {}, {9, 3, 1, 5}},
+                        Case{ExportMode::kMfnRange, {3, 7}, {3, 7, 5}}}) {
+    EXPECT_EQ(SortedMfnsOfMode(result, c.mode, c.range), c.mfns);
+  }
+  Answer({"0", "9#nine", "3#three", "7#seven", "1#one", "5#five"});
+  const std::unique_ptr<ServerExportSource> source =
+      MakePrintResultSource(engine_, result, ExportMode::kWholeResult, {}, "@BRIEF");
+  const PrintOutcome outcome = RunPrint(formats_, *source, settings_);
+  ASSERT_EQ(server_.Requests().size(), 1u);
+  EXPECT_EQ(Sent(0), (Lines{"CAT", "@BRIEF", "2", "9", "3", "7", "1", "5"}));
+  EXPECT_NE(outcome.document.find("nine<br><br>three<br><br>seven<br><br>one<br><br>five<br><br>"),
+            std::string::npos);
 }
 
 TEST_F(PrintRunTest, ASummaryFormatThatFailsSaysSo) {
