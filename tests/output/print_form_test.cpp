@@ -106,15 +106,24 @@ class SmtpSink {
  public:
   SmtpSink() {
     process_.start("/usr/bin/python3", {TALUM_SOURCE_DIR "/tests/integration/smtp_sink.py", folder_.path()});
-    if (!process_.waitForReadyRead(20000)) return;
+    // The line may come in pieces.
+    while (!process_.canReadLine()) {
+      if (!process_.waitForReadyRead(20000)) {
+        why_ = process_.errorString().toStdString() + " " + process_.readAllStandardError().toStdString();
+        return;
+      }
+    }
     const QString line = QString::fromUtf8(process_.readLine()).trimmed();
     if (line.startsWith("listening ")) port_ = line.mid(10).toStdString();
+    why_ = line.toStdString() + " " + process_.readAllStandardError().toStdString();
   }
   ~SmtpSink() {
     process_.terminate();
     process_.waitForFinished(5000);
   }
   const std::string& Port() const { return port_; }
+  // Why there is no port.
+  const std::string& why() const { return why_; }
   std::string File(const std::string& name) const { return folder_.path().toStdString() + "/" + name; }
   std::string Message(int n) const { return ReadFile(File(std::to_string(n) + ".eml")); }
   int Messages() const {
@@ -140,6 +149,7 @@ class SmtpSink {
   QTemporaryDir folder_;
   QProcess process_;
   std::string port_;
+  std::string why_;
 };
 
 class PrintFormTest : public testing::StartedMainWindowTest {
@@ -539,7 +549,7 @@ class PrintFormMailTest : public PrintFormTest {
 
 TEST_F(PrintFormMailTest, BothDocumentsAreSentWithoutLogInAndAMissingServerIsAnError) {
   if (Stopped()) return;
-  if (sink_.Port().empty()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
+  if (sink_.Port().empty()) GTEST_SKIP() << "no mail server (python3-aiosmtpd): " << sink_.why();
   Search("\"A=ПУШКИН$\"");
   marked_ = {hits_.at(0), hits_.at(1), hits_.at(2)};
   Activate();
