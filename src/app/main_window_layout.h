@@ -26,6 +26,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"DBOpenMainMenuItem", "@393", 2},
     {"DBRegistrMainMenuItem", "@56", 2},
     {"ExportMainMenuItem", "@375", 2},
+    {"PrintMainMenuItem", "@68", 2},
     {"", "", 2},
     {"ExitMainMenuItem", "@90", 2},
     {"SearchMainMenuItem", "@961", 1},

@@ -206,6 +206,8 @@ void TRmainForm::BuildMenu() {
   connect(menuItem("ExportMainMenuItem"), &QAction::triggered, this, &TRmainForm::ExportMainMenuItemClick);
   // Nothing to export until a query has found records.
   menuItem("ExportMainMenuItem")->setEnabled(false);
+  connect(menuItem("PrintMainMenuItem"), &QAction::triggered, this, &TRmainForm::PrintMainMenuItemClick);
+  menuItem("PrintMainMenuItem")->setEnabled(false);
   connect(menuItem("ExitMainMenuItem"), &QAction::triggered, this, &QWidget::close);
   connect(menuItem("SearchKindMainMenuItem"), &QAction::triggered, this,
           &TRmainForm::SearchKindMainMenuItemClick);
@@ -298,6 +300,8 @@ void TRmainForm::BuildToolBars() {
   // The export button follows its menu item: shown, hidden, enabled with it.
   service_bar->addAction(menuItem("ExportMainMenuItem"));
   service_bar->widgetForAction(menuItem("ExportMainMenuItem"))->setObjectName("ExportToolButton");
+  service_bar->addAction(menuItem("PrintMainMenuItem"));
+  service_bar->widgetForAction(menuItem("PrintMainMenuItem"))->setObjectName("PrintToolButton");
 
   QToolBar* lists_bar = make_bar(ToolBarId::kLists, "ListsBar", "@995");
   DictionComboBox = new TSelectorComboBox(lists_bar);
@@ -381,6 +385,12 @@ void TRmainForm::ConnectSearchRoad() {
     result.hits = list.hits();
     const TIntList& marked = list.marks().mfns();
     for (int32_t i = 0; i < marked.Count(); ++i) result.marked.push_back(marked.Get(i));
+    // A sorted result is all at hand, in the order the reader sees.
+    const ResultCache& cache = list.cache();
+    if (panels_.SortComboBox->isEnabled() && panels_.SortComboBox->currentIndex() > 0 && cache.start == 0 &&
+        cache.Size() == list.hits()) {
+      for (const BriefLine& line : cache.entries.brief) result.sorted.push_back(line.mfn);
+    }
   });
 }
 
@@ -596,6 +606,7 @@ void TRmainForm::ApplyProfile() {
   menuItem("DBRegistrMainMenuItem")->setVisible(!settings_.universal_reader);
   registration_tool_item_->setVisible(!settings_.universal_reader);
   menuItem("ExportMainMenuItem")->setVisible(Read(profile, profile::kExportable));
+  menuItem("PrintMainMenuItem")->setVisible(Read(profile, profile::kPrintable));
 
   shortcuts_ = std::make_unique<ShortcutTable>(profile, leaf_items_);
   for (size_t i = 0; i < leaf_items_.size(); ++i) {
@@ -760,17 +771,28 @@ ResultSelection TRmainForm::CurrentResult() const {
   }
   // The brief list's designed 7 rows, until it says how many it shows.
   result.portion = 6 * std::max(1, Read(workstation_.profile(), profile::kMaxBriefPortion));
+  for (int i = 0; i < FormatComboBox->count(); ++i) result.formats.push_back(FormatComboBox->itemText(i).toStdString());
   if (result_source_) result_source_(result);
   return result;
 }
 
-void TRmainForm::EnableExport(bool enabled) { menuItem("ExportMainMenuItem")->setEnabled(enabled); }
+void TRmainForm::EnableExport(bool enabled) {
+  menuItem("ExportMainMenuItem")->setEnabled(enabled);
+  menuItem("PrintMainMenuItem")->setEnabled(enabled);
+}
 
 void TRmainForm::ExportMainMenuItemClick() {
   const QAction* item = menuItem("ExportMainMenuItem");
   if (!item->isVisible() || !item->isEnabled() || workstation_.Busy() || !companions_.export_window || !opened_)
     return;
   companions_.export_window->OpenFor(CurrentResult());
+}
+
+void TRmainForm::PrintMainMenuItemClick() {
+  const QAction* item = menuItem("PrintMainMenuItem");
+  if (!item->isVisible() || !item->isEnabled() || workstation_.Busy() || !companions_.print_window || !opened_)
+    return;
+  companions_.print_window->OpenFor(CurrentResult());
 }
 
 void TRmainForm::SearchKindMainMenuItemClick() {

@@ -70,6 +70,7 @@ class TRmainForm : public QMainWindow {
     TUnicodeForm* unicode = nullptr;
     ReaderLogIn* registration = nullptr;  // the reader registration window
     ResultWindow* export_window = nullptr;
+    ResultWindow* print_window = nullptr;
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
@@ -125,8 +126,9 @@ class TRmainForm : public QMainWindow {
   using ResultSource = std::function<void(ResultSelection&)>;
   void SetResultSource(ResultSource source) { result_source_ = std::move(source); }
   ResultSelection CurrentResult() const;
-  // The export menu item and its tool button: enabled while the current query
-  // has hits (shown only when the profile's Exportable allows).
+  // The export and print menu items and their tool buttons: enabled while the
+  // current query has hits (shown only when the profile's Exportable and
+  // Printable allow).
   void EnableExport(bool enabled);
 
  signals:
@@ -161,6 +163,7 @@ class TRmainForm : public QMainWindow {
   void DictionComboBoxChange(int index);
   void DBOpenMainMenuItemClick();
   void ExportMainMenuItemClick();
+  void PrintMainMenuItemClick();
   void SearchKindMainMenuItemClick();
   void ToolBarsMainMenuItemClick();
   void ShowHelp(bool at_focused_control);
