@@ -1,6 +1,7 @@
 // Drives the readers of the files the workstation fetches at start and with
 // every database (database list, format, sort and relation menus, the
-// format-selection table, the alphabet table, a database's search settings)
+// format-selection table, the alphabet table, a database's search settings,
+// its worksheets)
 // with arbitrary bytes, as a damaged or hostile server would send them, and
 // checks what they promise.
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "app/start_resources.h"
 #include "records/code_page.h"
 #include "records/record.h"
+#include "records/worksheet.h"
 #include "search/search_settings.h"
 #include "station/database_menus.h"
 
@@ -64,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(talum::Utf8UpperCase(kind.prefix) == kind.prefix);
   }
   Check(settings.max_complex_items >= 1);
+  Check(settings.similarity_kinds.size() <= 1000);
+  for (const talum::SimilarityKind& kind : settings.similarity_kinds) Check(kind.logic >= 0 && kind.logic <= 4);
+
+  // Every entry stands on lines of its own: no more entries than blocks.
+  for (const int block : {1, 10, 3}) {
+    Check(talum::ReadFieldWorksheet(lines, block).size() <= lines.size() / static_cast<size_t>(block) + 1);
+    Check(talum::ReadElementWorksheet(lines, block).size() <= lines.size() / static_cast<size_t>(block) + 1);
+  }
 
   const talum::Shortcut shortcut = talum::ReadShortcut(ini, "SEARCH");
   Check(shortcut.empty() == (shortcut.modifiers == 0));
