@@ -332,6 +332,7 @@ void TRmainForm::ConnectSearchRoad() {
             display_panel_->ShowFullRecord(position, mfn, record);
           });
   connect(display_panel_, &DisplayPanel::linkSearchRequested, query_panel_, &QueryPanel::RunLinkQuery);
+  connect(display_panel_, &DisplayPanel::orderRequested, this, &TRmainForm::RequestSpeedButtonClick);
   SetResultSource([this](ResultSelection& result) {
     const BriefList& list = brief_panel_->list();
     result.portion = list.PortionSize();
@@ -529,6 +530,7 @@ void TRmainForm::ApplyProfile() {
   workstation_.engine().SetBlockingMode(settings_.start_block_socket);
   CreateWorkFolder(settings_.work_folder);
   display_panel_->ApplyProfile(settings_.work_folder);
+  if (companions_.orders) companions_.orders->ApplyProfile();
   clock_panel_->SetToyRunning(settings_.status_toy);
   debil_form_->SetFloating(settings_.floating_simple_search);
   if (companions_.wait) {
@@ -587,6 +589,7 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   if (DictionComboBox->count() > 0) DictionComboBox->setCurrentIndex(0);
 
   display_panel_->SetOpenedDatabase(opened.name, opened.format_table, opener_.Search().simple_search_prefix);
+  UpdateOrderCommand();
   const SearchSettings& search = opener_.Search();
   debil_form_->SetDatabase({opened.name, search.simple_search_prefix, settings_.dictionary_portion,
                             search.deflex_keywords, search.min_highlight_length});
@@ -811,7 +814,9 @@ void TRmainForm::InactivityTimerTimer() {
 
 // Start step: the reader registers; the program ends when nobody does.
 bool TRmainForm::RegisterReaderAtStart() {
-  return companions_.registration && companions_.registration->LogInReader();
+  const bool registered = companions_.registration && companions_.registration->LogInReader();
+  UpdateOrderCommand();
+  return registered;
 }
 
 // The registration command: another reader may log in during the run.
@@ -821,11 +826,25 @@ void TRmainForm::DBRegistrToolButtonClick() {
   const std::string previous = workstation_.reader().identifier;
   if (registration->LogInReader()) {
     if (workstation_.reader().identifier != previous) BeginNewVisit();
+    UpdateOrderCommand();
     return;
   }
   // The window was closed: by the inactivity reset, when the reader of the
   // visit stays only while still passing the check, or by the end of the program.
   if (!logged_out_ && !registration->CheckCurrentReader()) EndProgram();
+  UpdateOrderCommand();
+}
+
+void TRmainForm::UpdateOrderCommand() {
+  display_panel_->SetOrderable(companions_.orders && workstation_.reader().may_order && opened_ &&
+                               !opened_->closed_to_orders);
+}
+
+void TRmainForm::RequestSpeedButtonClick() {
+  if (!companions_.orders || !opened_ || workstation_.Busy()) return;
+  const OrderOutcome outcome = companions_.orders->Order(display_panel_->displayedRecord(), opened_->name,
+                                                         opener_.Search().true_periodic);
+  if (outcome == OrderOutcome::kNewLogIn) DBRegistrToolButton->click();
 }
 
 // A new reader: the last reader's query and selections go, the default

@@ -17,6 +17,7 @@
 #include "app/rmain_form.h"
 #include "display/qt_display_web_page.h"
 #include "output/export_form.h"
+#include "reader/qt_order_road.h"
 #include "reader/registr_form.h"
 #include "station/local_config.h"
 #include "station/qt_message_prompt.h"
@@ -80,8 +81,9 @@ int main(int argc, char** argv) {
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
   talum::TRegistrForm registration(workstation, &main_window);
+  talum::OrderRoad orders(workstation, registration, &main_window);
   talum::TWaitForm wait(workstation.engine());
-  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form});
+  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form, &orders});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.
