@@ -2,6 +2,7 @@
 // file from the working directory, creates its windows and lets the main
 // window's start sequence log in and open the first database.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <unistd.h>
@@ -18,7 +19,9 @@
 #include "display/qt_display_web_page.h"
 #include "output/export_form.h"
 #include "reader/qt_order_road.h"
+#include "reader/reader_info_form.h"
 #include "reader/registr_form.h"
+#include "reader/request_info_form.h"
 #include "station/local_config.h"
 #include "station/qt_message_prompt.h"
 #include "station/qt_translations.h"
@@ -82,6 +85,12 @@ int main(int argc, char** argv) {
   talum::ApplyFontFace(&unicode, face);
   talum::TRegistrForm registration(workstation, &main_window);
   talum::OrderRoad orders(workstation, registration, &main_window);
+  talum::TReaderInfoForm reader_information(workstation, talum::Today, &registration);
+  talum::TRequestInfoForm reader_orders(workstation, &registration);
+  QObject::connect(&registration, &talum::TRegistrForm::readerInformationRequested, &reader_information,
+                   [&] { reader_information.Open(registration.regEdit()->text().toStdString()); });
+  QObject::connect(&registration, &talum::TRegistrForm::readerOrdersRequested, &reader_orders,
+                   [&] { reader_orders.Open(registration.regEdit()->text().toStdString()); });
   talum::TWaitForm wait(workstation.engine());
   main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form, &orders});
 
