@@ -75,10 +75,24 @@ ExpandedIssues ExpandIssueList(std::string_view issues, size_t budget) {
   return expanded;
 }
 
-IssueSpecification ComposeIssueSpecification(const std::vector<IssueRow>& rows, bool issue_by_issue) {
+namespace {
+
+// "^" opens a subfield and "%" a part of the specification: typed, they would
+// make parts and issues of their own, past the cap.
+std::string WithoutSeparators(std::string_view typed) {
+  std::string text;
+  for (char c : typed)
+    if (c != '^' && c != '%') text += c;
+  return text;
+}
+
+}  // namespace
+
+IssueSpecification ComposeIssueSpecification(const std::vector<IssueRow>& typed_rows, bool issue_by_issue) {
   IssueSpecification specification;
   size_t issues = 0;
-  for (const IssueRow& row : rows) {
+  for (const IssueRow& typed : typed_rows) {
+    const IssueRow row{WithoutSeparators(typed.year), WithoutSeparators(typed.volume), WithoutSeparators(typed.issues)};
     if (Utf8CharacterCount(row.year) <= 3 || row.issues.empty()) continue;
     std::string list = row.issues;
     if (issue_by_issue) {

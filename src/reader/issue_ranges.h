@@ -6,6 +6,7 @@
 // blanks removed, comma-separated items, an item "A-B" whose ends are the same
 // non-digit prefix followed by digits becomes every number from A to B with that
 // prefix. Every issue becomes an order of its own, so the expansion is capped.
+// The separators of the specification ("^", "%") are dropped from what is typed.
 
 #include <cstddef>
 #include <string>

@@ -49,6 +49,9 @@ TEST(IssueRangesTest, TheCapOnIssues) {
   const std::string half = "1-" + std::to_string(kMaxOrderIssues / 2);
   EXPECT_FALSE(ComposeIssueSpecification({{"2005", "", half}, {"2006", "", half}}, true).too_many);
   EXPECT_TRUE(ComposeIssueSpecification({{"2005", "", half}, {"2006", "", half}, {"2007", "", "1"}}, true).too_many);
+  // Typed separators of the specification cannot add parts (and orders).
+  EXPECT_EQ(ComposeIssueSpecification({{"2005", "", std::string(600, '%')}}, true).text, "");
+  EXPECT_EQ(ComposeIssueSpecification({{"20%05", "^F1", "1%2"}}, true).text, "^Q2005^FF1^H12");
   // Without issue-by-issue orders the list is one order's additional data.
   EXPECT_FALSE(ComposeIssueSpecification({{"2005", "", "1-999999999"}}, false).too_many);
 }
