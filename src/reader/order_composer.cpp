@@ -269,6 +269,18 @@ int OrderComposer::WritePeriodical(const OrderRequest& request, const Item& item
   return count;
 }
 
+CheckFindings OrderComposer::CheckRetroRecord(AnswerList& record) {
+  AnswerList output;
+  const int code = workstation_.formats().FormatRecordByName(record, settings_.reader_database,
+                                                             settings_.retro_check_format + ".PFT", output);
+  CheckFindings findings = ReadCheckFindings(output);
+  if (code != 0) {
+    findings.texts.push_back(FormatError(code));
+    findings.error = true;
+  }
+  return findings;
+}
+
 void OrderComposer::ReportResult(int written) {
   if (written == kNothingWritten) return;
   std::string text;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "reader/order_settings.h"
+#include "reader/retro_check.h"
 #include "records/answer_list.h"
 #include "station/workstation.h"
 
@@ -60,6 +61,9 @@ class OrderComposer {
   // Composes and writes the orders of the request: kNothingWritten, or the
   // number of orders written (their records, with their MFNs, in written()).
   int ComposeAndWrite(const OrderRequest& request);
+  // The retro-fund check format (RETROLANDFLC, in the reader database) on the
+  // record the worksheet filled; a format error is an error finding.
+  CheckFindings CheckRetroRecord(AnswerList& record);
   // Message 156, 157 or 158 with the number; nothing for kNothingWritten.
   void ReportResult(int written);
 

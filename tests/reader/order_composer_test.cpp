@@ -188,6 +188,23 @@ TEST_F(OrderComposerTest, AnArticleAsItsSourceAndARetroFundDescription) {
   EXPECT_EQ(Field(orders[0], 100), "ЗАКАЗ ПО РЕТРОФОНДУ");
 }
 
+// The retro-fund check format of the demo: a missing title is an error, a
+// missing year a warning; a complete description has no findings.
+TEST_F(OrderComposerTest, TheRetroFundCheck) {
+  AnswerList retro;
+  RecNew(retro);
+  RecInsertField(retro, 200, 0, "^BБлок А. А.");
+  const CheckFindings missing = composer_->CheckRetroRecord(retro);
+  EXPECT_TRUE(missing.error);
+  EXPECT_EQ(missing.Joined(), "Не указано заглавие издания Не указан год издания");
+  RecSetField(retro, RecFindField(retro, 200, 1), "^BБлок А. А.^CСтихи о Прекрасной Даме");
+  const CheckFindings warning = composer_->CheckRetroRecord(retro);
+  EXPECT_FALSE(warning.error);
+  EXPECT_EQ(warning.texts, std::vector<std::string>{"Не указан год издания"});
+  RecSetField(retro, RecFindField(retro, 200, 1), "^BБлок А. А.^CСтихи о Прекрасной Даме^D1905");
+  EXPECT_TRUE(composer_->CheckRetroRecord(retro).empty());
+}
+
 // 1002 has overdue books: message 155. 1005 has as many unserved orders as
 // the profile allows. 1004 has none: the dictionary's next term is 1005's,
 // which is not 1004's to count.
