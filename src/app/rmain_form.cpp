@@ -200,6 +200,9 @@ void TRmainForm::BuildMenu() {
   connect(menuItem("RelationsMainMenuItem"), &QAction::triggered, this,
           [this] { panels_.DisplayPageControl->setCurrentIndex(1); });
   connect(menuItem("ToolBarsMainMenuItem"), &QAction::triggered, this, &TRmainForm::ToolBarsMainMenuItemClick);
+  connect(menuItem("RetroOrderMainMenuItem"), &QAction::triggered, this, [this] {
+    if (companions_.orders && !workstation_.Busy()) companions_.orders->OrderRetro(opened_ ? opened_->name : "");
+  });
   connect(menuItem("UnicodeMainMenuItem"), &QAction::triggered, this, [this] {
     if (!companions_.unicode) return;
     companions_.unicode->SetTarget(QApplication::focusWidget());
@@ -531,6 +534,7 @@ void TRmainForm::ApplyProfile() {
   CreateWorkFolder(settings_.work_folder);
   display_panel_->ApplyProfile(settings_.work_folder);
   if (companions_.orders) companions_.orders->ApplyProfile();
+  menuItem("RetroOrderMainMenuItem")->setEnabled(companions_.orders && Read(profile, profile::kRetroLandAble));
   clock_panel_->SetToyRunning(settings_.status_toy);
   debil_form_->SetFloating(settings_.floating_simple_search);
   if (companions_.wait) {

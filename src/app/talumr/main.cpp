@@ -15,6 +15,7 @@
 #include "app/connect_form.h"
 #include "app/label_form.h"
 #include "app/qt_termination_signals.h"
+#include "app/qt_worksheet_helpers.h"
 #include "app/rmain_form.h"
 #include "display/qt_display_web_page.h"
 #include "output/export_form.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
   talum::TRegistrForm registration(workstation, &main_window);
-  talum::OrderRoad orders(workstation, registration, &main_window);
+  talum::OrderRoad orders(workstation, registration, &main_window,
+                          talum::WorkstationWorksheetHelpers(workstation, &unicode));
   talum::TReaderInfoForm reader_information(workstation, talum::Today, &registration);
   talum::TRequestInfoForm reader_orders(workstation, &registration);
   QObject::connect(&registration, &talum::TRegistrForm::readerInformationRequested, &reader_information,
