@@ -69,6 +69,20 @@ void TalumdProcess::OwnDatabase(const std::string& name) {
   }
 }
 
+void TalumdProcess::OwnSettings(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path shared = fs::path(Library()) / "db";
+  const fs::path own = fs::path(DataFolder()) / "db";
+  if (fs::is_symlink(own)) {
+    fs::remove(own);
+    fs::create_directory(own);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+      fs::create_symlink(entry.path(), own / entry.path().filename());
+  }
+  fs::remove(own / name);
+  fs::copy(shared / name, own / name, fs::copy_options::recursive);
+}
+
 TalumdProcess::~TalumdProcess() {
   if (process_.state() != QProcess::NotRunning) {
     process_.terminate();
