@@ -69,7 +69,8 @@ TAdvEntryForm::TAdvEntryForm(Workstation& workstation, const WorksheetHelpers& h
   PageControl = new QStackedWidget(this);
   PageControl->setObjectName("PageControl");
   MenuStringGrid = NewGrid(2, PageControl, "MenuStringGrid");
-  MenuStringGrid->setHorizontalHeaderLabels({"@112", "@177"});
+  auto message = [this](int n) { return Text(workstation_.Message(n)); };
+  MenuStringGrid->setHorizontalHeaderLabels({message(112), message(177)});
   MenuStringGrid->horizontalHeader()->setStretchLastSection(true);
   PageControl->addWidget(MenuStringGrid);
   auto* dictionary_page = new QWidget(PageControl);
@@ -127,7 +128,8 @@ TAdvEntryForm::~TAdvEntryForm() = default;
 
 void TAdvEntryForm::BuildDictionaryPage(QWidget* page) {
   DictionStringGrid = NewGrid(3, page, "DictionStringGrid");
-  DictionStringGrid->setHorizontalHeaderLabels({"@175", "@176", "@177"});
+  DictionStringGrid->setHorizontalHeaderLabels(
+      {Text(workstation_.Message(175)), Text(workstation_.Message(176)), Text(workstation_.Message(177))});
   DictionStringGrid->horizontalHeader()->setStretchLastSection(true);
   DictionStringGrid->setAccessibleName("@176");
   DictionStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -171,6 +173,7 @@ std::optional<std::string> TAdvEntryForm::Pick(const WorksheetElement& element, 
                                                 const std::string& current) {
   mode_ = element.mode;
   value_.clear();
+  first_focus_ = nullptr;
   setWindowTitle(Text(workstation_.Message(315)) + ": \"" + Text(element.name) + "\"");
   KeyEdit->clear();
   if (dictionary_) dictionary_->Clear();
@@ -186,7 +189,7 @@ std::optional<std::string> TAdvEntryForm::Pick(const WorksheetElement& element, 
       KeyLabel->hide();
       KeyEdit->hide();
       MemoEdit->setPlainText(Text(current));
-      MemoEdit->setFocus();
+      first_focus_ = MemoEdit;
       break;
     case kModeTree:
       ShowTreePage(element, database, current);
@@ -209,11 +212,7 @@ void TAdvEntryForm::ShowMenuPage(const WorksheetElement& element, const std::str
   KeyEdit->setVisible(menu_->sorted());
   FillMenuGrid();
   SelectMenuRow(std::max(menu_->RowOfCode(current), 0));
-  if (menu_->sorted()) {
-    KeyEdit->setFocus();
-  } else {
-    MenuStringGrid->setFocus();
-  }
+  first_focus_ = menu_->sorted() ? static_cast<QWidget*>(KeyEdit) : MenuStringGrid;
 }
 
 void TAdvEntryForm::FillMenuGrid() {
@@ -257,7 +256,7 @@ void TAdvEntryForm::ShowDictionaryPage(const WorksheetElement& element, const st
   const QString key = Text(current).left(kKeyLength);
   dictionary_->Show(dictionary_reference_.database, dictionary_reference_.prefix, key.toStdString());
   KeyEdit->setText(key);
-  KeyEdit->setFocus();
+  first_focus_ = KeyEdit;
 }
 
 void TAdvEntryForm::ShowTreePage(const WorksheetElement& element, const std::string& database,
@@ -283,7 +282,7 @@ void TAdvEntryForm::ShowTreePage(const WorksheetElement& element, const std::str
   if (TreeView->topLevelItemCount() > 0) TreeView->setCurrentItem(TreeView->topLevelItem(0));
   KeyEdit->setText(Text(current).left(kKeyLength));
   SelectNode(tree_->Locate(KeyEdit->text().toStdString()));
-  KeyEdit->setFocus();
+  first_focus_ = KeyEdit;
 }
 
 // Nodes with children show a closed or an open folder.
@@ -359,6 +358,11 @@ void TAdvEntryForm::OKBitBtnClick() {
       return;
   }
   accept();
+}
+
+void TAdvEntryForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (first_focus_) first_focus_->setFocus();
 }
 
 bool TAdvEntryForm::eventFilter(QObject* watched, QEvent* event) {

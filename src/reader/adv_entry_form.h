@@ -54,6 +54,7 @@ class TAdvEntryForm : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildDictionaryPage(QWidget* page);
@@ -78,6 +79,7 @@ class TAdvEntryForm : public QDialog {
   DictionaryReference dictionary_reference_;
   std::unique_ptr<PickerDictionary> dictionary_;
   std::string value_;
+  QWidget* first_focus_ = nullptr;  // focused once the page is shown
 
   QLabel* KeyLabel;
   QLineEdit* KeyEdit;

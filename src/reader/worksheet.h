@@ -2,9 +2,9 @@
 // The worksheet of one field: a server text file whose first line is the number
 // of elements N, then N blocks of ten lines (subfield code or "*", name, -, help
 // topic, input mode optionally preceded by "!", mode parameter, -, help text,
-// -, -). Read from the lines as fetched (UTF-8). Also the references its mode
-// parameters hold, the element values of a record's field occurrence and the
-// field value composed from them.
+// -, -), read from its lines in UTF-8 (reader/worksheet_files.h converts them).
+// Also the references its mode parameters hold, the element values of a
+// record's field occurrence and the field value composed from them.
 
 #include <cstddef>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "format/path_codes.h"
 #include "net/protocol.h"
+#include "records/code_page.h"
 #include "records/record.h"
 
 namespace talum {
@@ -11,6 +12,12 @@ namespace {
 std::string GroupAddress(std::string_view database, const FileReference& reference) {
   if (reference.common) return std::to_string(kCommonFiles) + ".." + reference.file;
   return std::to_string(kDatabaseSettings) + "." + std::string(database) + "." + reference.file;
+}
+
+// Server text files are in the single-byte code page.
+AnswerList ToUtf8(AnswerList lines) {
+  for (TaggedLine& line : lines) line.text = AnsiToUtf8(line.text);
+  return lines;
 }
 
 std::string OneLine(const AnswerList& lines) {
@@ -29,7 +36,7 @@ std::optional<std::vector<WorksheetElement>> LoadWorksheet(ServerResources& reso
                                                            std::string_view file) {
   AnswerList lines;
   if (resources.GetServerText(kDatabaseSettings, database, file, lines) != kExchangeOk) return std::nullopt;
-  std::optional<std::vector<WorksheetElement>> elements = ReadWorksheet(lines);
+  std::optional<std::vector<WorksheetElement>> elements = ReadWorksheet(ToUtf8(std::move(lines)));
   if (!elements) return std::nullopt;
 
   AnswerList addresses;
@@ -49,7 +56,7 @@ std::optional<std::vector<WorksheetElement>> LoadWorksheet(ServerResources& reso
   for (size_t i = 0; i < elements->size(); ++i) {
     if (wanted[i].empty()) continue;
     const std::optional<AnswerList> menu = GroupFileLines(addresses, texts, wanted[i]);
-    (*elements)[i].parameter = menu ? OneLine(*menu) : std::string();
+    (*elements)[i].parameter = menu ? OneLine(ToUtf8(std::move(*menu))) : std::string();
   }
   return elements;
 }
@@ -63,7 +70,7 @@ AnswerList ReadReferencedFile(ServerResources& resources, std::string_view datab
   } else {
     resources.GetServerText(kDatabaseSettings, database, reference.file, lines);
   }
-  return lines;
+  return ToUtf8(std::move(lines));
 }
 
 }  // namespace talum

@@ -2,6 +2,7 @@
 // The server files of the worksheet form: the worksheet itself, with the menus
 // of its option elements (mode 7) fetched in one group and put in their
 // parameters in the one-line form, and the menu or tree a reference names.
+// The server keeps them in the single-byte code page; they come out in UTF-8.
 
 #include <optional>
 #include <string_view>

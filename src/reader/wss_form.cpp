@@ -58,7 +58,7 @@ TWSSForm::TWSSForm(Workstation& workstation, const WorksheetHelpers& helpers, QW
   WSSStringGrid->setObjectName("WSSStringGrid");
   WSSStringGrid->setToolTip("@655");
   WSSStringGrid->setAccessibleName("@655");
-  WSSStringGrid->setHorizontalHeaderLabels({"@315", "@112"});
+  WSSStringGrid->setHorizontalHeaderLabels({Text(workstation_.Message(315)), Text(workstation_.Message(112))});
   WSSStringGrid->horizontalHeader()->setStyleSheet(
       "QHeaderView::section { background-color: grey; color: white; font-weight: bold; }");
   WSSStringGrid->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Fixed);
@@ -130,9 +130,6 @@ TWSSForm::TWSSForm(Workstation& workstation, const WorksheetHelpers& helpers, QW
   layout->addWidget(HelpLabel);
   layout->addLayout(buttons);
   resize(640, 440);
-  for (QWidget* editor : {static_cast<QWidget*>(TextEditor), static_cast<QWidget*>(MaskEditor),
-                          static_cast<QWidget*>(option_buttons_.back())})
-    setTabOrder(editor, OKBitBtn);
   setTabOrder(OKBitBtn, CancelBitBtn);
 
   picker_ = new TAdvEntryForm(workstation_, helpers_, this);
@@ -297,6 +294,8 @@ void TWSSForm::ShowEditor() {
     MaskEditor->setInputMask(Text(QtInputMask(element.parameter)));
     MaskEditor->setText(value);
     MaskEditor->setModified(false);
+    // Typing replaces the whole masked text (the caret would stand after its blanks).
+    MaskEditor->selectAll();
     mask_start_ = MaskEditor->text();
     MaskEditor->setAccessibleName(name);
     MaskEditor->setAccessibleDescription(Text(element.help));
@@ -405,7 +404,13 @@ void TWSSForm::PickerButtonClick() {
     filling_ = false;
     FitRowHeight();
   }
-  TextEditor->setFocus();
+  ComeBack(TextEditor);
+}
+
+// After a window opened from the form: the form takes the keys again.
+void TWSSForm::ComeBack(QWidget* editor) {
+  activateWindow();
+  editor->setFocus();
 }
 
 void TWSSForm::InsertAtCaret(const QString& text) {
@@ -444,11 +449,19 @@ bool TWSSForm::EditorKey(QObject* editor, QKeyEvent* key) {
         if (MaskEditor->text() == mask_start_) return false;
         MaskEditor->setText(mask_start_);
         MaskEditor->setModified(false);
+        MaskEditor->selectAll();
         return true;
       }
       // The value as the record holds it; once it is back, Escape closes the form.
       if (Value(current_) == record_values_[static_cast<size_t>(current_)]) return false;
       RestoreFromRecord();
+      return true;
+    // Tab leaves the element's editor for the buttons, whichever editor it is.
+    case Qt::Key_Tab:
+      OKBitBtn->setFocus(Qt::TabFocusReason);
+      return true;
+    case Qt::Key_Backtab:
+      CancelBitBtn->setFocus(Qt::BacktabFocusReason);
       return true;
     case Qt::Key_PageUp:
       GoTo(0);
@@ -466,13 +479,17 @@ bool TWSSForm::EditorKey(QObject* editor, QKeyEvent* key) {
       if (editor == TextEditor) PickerButtonClick();
       return true;
     case Qt::Key_F5:
-      if (editor == TextEditor && helpers_.pick_characters) helpers_.pick_characters(TextEditor);
+      if (editor == TextEditor && helpers_.pick_characters) {
+        helpers_.pick_characters(TextEditor);
+        ComeBack(TextEditor);
+      }
       return true;
     case Qt::Key_F12:
       if (const std::optional<QString> scanned = bar_form_->Ask()) {
         InsertAtCaret(*scanned);
         GoTo(current_ + 1);
       }
+      activateWindow();
       return true;
     case Qt::Key_L:
       if (!(modifiers & Qt::AltModifier)) break;

@@ -91,6 +91,7 @@ class TWSSForm : public QDialog {
   void PickerButtonClick();
   void OptionClick(int index);
   void InsertAtCaret(const QString& text);
+  void ComeBack(QWidget* editor);
   void OKBitBtnClick();
   bool EditorKey(QObject* editor, QKeyEvent* key);
   bool Shown(const QWidget* editor) const;

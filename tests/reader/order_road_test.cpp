@@ -30,6 +30,7 @@
 #include "records/record.h"
 #include "station/qt_window_passes.h"
 #include "station/wait_form.h"
+#include "modal_steps.h"
 #include "recording_prompt.h"
 #include "talumd_process.h"
 #include "test_workstation.h"
@@ -39,21 +40,12 @@ namespace {
 
 constexpr std::string_view kWholeRecord = "mpl,&ZUDUDA('+0')";
 
-// Runs `steps` once `window` is shown (inside its modal run).
-void OnceShown(QWidget* window, std::function<void()> steps) {
-  auto* poll = new QTimer(window);
-  QObject::connect(poll, &QTimer::timeout, window, [window, poll, steps] {
-    if (!window->isVisible()) return;
-    poll->deleteLater();
-    poll->stop();
-    steps();
-  });
-  poll->start(20);
-}
+using testing::OnceShown;
+using testing::TypeText;
 
 void Type(QLineEdit* edit, const QString& text) {
   edit->clear();
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, c, Qt::NoModifier);
+  TypeText(edit, text);
 }
 
 class OrderRoadTest : public ::testing::Test {
