@@ -21,12 +21,14 @@
 
 #include "app/connect_form.h"
 #include "app/label_form.h"
+#include "app/qt_worksheet_helpers.h"
 #include "app/rmain_form.h"
 #include "display/qt_display_panel.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "reader/registr_form.h"
 #include "reader/rqst_form.h"
+#include "reader/wss_form.h"
 #include "records/record.h"
 #include "station/qt_window_passes.h"
 #include "station/wait_form.h"
@@ -63,7 +65,8 @@ class OrderRoadTest : public ::testing::Test {
     main_ = std::make_unique<TRmainForm>(*workstation_);
     connect_ = std::make_unique<TConnectForm>(*workstation_);
     registration_ = std::make_unique<TRegistrForm>(*workstation_, main_.get());
-    orders_ = std::make_unique<OrderRoad>(*workstation_, *registration_, main_.get());
+    orders_ = std::make_unique<OrderRoad>(*workstation_, *registration_, main_.get(),
+                                          WorkstationWorksheetHelpers(*workstation_, nullptr));
     wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
     main_->SetCompanions(
         {splash_.get(), connect_.get(), wait_.get(), nullptr, registration_.get(), nullptr, orders_.get()});
@@ -196,6 +199,65 @@ TEST_F(OrderRoadTest, APeriodicalThroughTheIssueDialog) {
   });
   OrderButton()->click();
   EXPECT_EQ(shown, 2);
+}
+
+// A retro-fund order from the service menu: the reader confirms, describes the
+// item in the worksheet without its title, is sent back by the check format,
+// adds the title and orders; the year still missing is only a warning. The
+// order holds the description; a second order is begun and cancelled.
+TEST_F(OrderRoadTest, ARetroFundOrderThroughTheWorksheetAndItsCheck) {
+  QAction* command = main_->menuItem("RetroOrderMainMenuItem");
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->text().toStdString(), "Заказ по РЕТРОФОНДУ");
+  EXPECT_TRUE(command->isEnabled());
+  TWSSForm* worksheet = orders_->worksheetForm();
+  std::string information;
+  std::vector<std::string> shown_values;
+  std::vector<std::string> notices_before_second;
+  OnceShown(registration_.get(), [&] {
+    information = registration_->infoRichEdit()->toPlainText().toStdString();
+    LogInAs("1001");
+  });
+  OnceShown(worksheet, [&] {
+    shown_values.push_back(worksheet->Value(0));
+    TypeText(worksheet->textEditor(), "Б-7");
+    QTest::keyClick(worksheet->textEditor(), Qt::Key_Tab);
+    OnceShown(worksheet, [&] {
+      notices_before_second = Notices();
+      shown_values.push_back(worksheet->Value(0));
+      QTest::keyClick(worksheet->textEditor(), Qt::Key_Down);
+      QTest::keyClick(worksheet->textEditor(), Qt::Key_Down);
+      TypeText(worksheet->textEditor(), "Война и мир");
+      worksheet->okButton()->click();
+      // "Create another?" Yes: the worksheet opens on a new record, and is cancelled.
+      OnceShown(worksheet, [&] {
+        shown_values.push_back(worksheet->Value(0));
+        worksheet->cancelButton()->click();
+      });
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  });
+  prompt_.answers = {true};
+  command->trigger();
+
+  EXPECT_EQ(information, "ЗАКАЗ ПО РЕТРОФОНДУ");
+  EXPECT_EQ(shown_values, (std::vector<std::string>{"", "Б-7", ""}));
+  const std::vector<std::string> refused{"Не указано заглавие издания Не указан год издания", Message(640)};
+  EXPECT_EQ(notices_before_second, refused);
+  ASSERT_EQ(prompt_.records.size(), 4u);
+  EXPECT_EQ(prompt_.records[0].caption, Message(296));
+  EXPECT_EQ(prompt_.records[2].text, "Не указан год издания");
+  EXPECT_EQ(prompt_.records[3].text, Message(157) + ". Хотите создать еще один заказ по РЕТРОФОНДУ?");
+  EXPECT_TRUE(prompt_.records[3].question);
+
+  ASSERT_EQ(orders_->composer().written().size(), 1u);
+  const AnswerList& order = orders_->composer().written()[0];
+  auto field = [&order](int tag) { return RecFieldValue(order, RecFindField(order, tag, 1)); };
+  EXPECT_EQ(field(200), "^AБ-7^CВойна и мир");
+  EXPECT_EQ(field(100), "ЗАКАЗ ПО РЕТРОФОНДУ");
+  EXPECT_EQ(field(903), "Б-7");
+  EXPECT_EQ(field(30), "1001");
+  EXPECT_EQ(OrderCount("\"RI=1001\""), 2) << "the order at start and this one";
 }
 
 }  // namespace
