@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/rtf_reader.h"
+#include "station/rtf_reader.h"
 
 namespace {
 

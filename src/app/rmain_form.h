@@ -54,6 +54,8 @@ class TLabelForm;
 class TSelectorComboBox;
 class TDebilForm;
 class TQueryForm;
+class TSeqSearchForm;
+class TComplexSearchForm;
 class TUnicodeForm;
 class TWaitForm;
 
@@ -69,6 +71,7 @@ class TRmainForm : public QMainWindow {
     TUnicodeForm* unicode = nullptr;
     ReaderLogIn* registration = nullptr;  // the reader registration window
     ResultWindow* export_window = nullptr;
+    ResultWindow* print_window = nullptr;
     OrderCommand* orders = nullptr;       // the order road of the reader services
   };
 
@@ -83,6 +86,7 @@ class TRmainForm : public QMainWindow {
   const StartResources& startResources() const { return start_resources_; }
   const std::bitset<256>& alphabet() const { return alphabet_; }
   const std::optional<OpenedDatabase>& openedDatabase() const { return opened_; }
+  const SearchSettings& openedSearchSettings() const { return opener_.Search(); }
   const StartSettings& startSettings() const { return settings_; }
 
   TSelectorComboBox* databaseSelector() const { return DBOpenComboBox; }
@@ -97,6 +101,8 @@ class TRmainForm : public QMainWindow {
   QueryPanel* queryPanel() const { return query_panel_; }
   TDebilForm* simpleSearch() const { return debil_form_; }
   TQueryForm* historyWindow() const { return query_form_; }
+  TSeqSearchForm* sequentialSearch() const { return seq_form_; }
+  TComplexSearchForm* complexSearch() const { return compl_form_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
   BriefListPanel* briefPanel() const { return brief_panel_; }
@@ -122,8 +128,9 @@ class TRmainForm : public QMainWindow {
   using ResultSource = std::function<void(ResultSelection&)>;
   void SetResultSource(ResultSource source) { result_source_ = std::move(source); }
   ResultSelection CurrentResult() const;
-  // The export menu item and its tool button: enabled while the current query
-  // has hits (shown only when the profile's Exportable allows).
+  // The export and print menu items and their tool buttons: enabled while the
+  // current query has hits (shown only when the profile's Exportable and
+  // Printable allow).
   void EnableExport(bool enabled);
 
  signals:
@@ -158,6 +165,7 @@ class TRmainForm : public QMainWindow {
   void DictionComboBoxChange(int index);
   void DBOpenMainMenuItemClick();
   void ExportMainMenuItemClick();
+  void PrintMainMenuItemClick();
   void SearchKindMainMenuItemClick();
   void ToolBarsMainMenuItemClick();
   void ShowHelp(bool at_focused_control);
@@ -204,6 +212,8 @@ class TRmainForm : public QMainWindow {
   BriefListPanel* brief_panel_ = nullptr;
   TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
   TQueryForm* query_form_ = nullptr;  // the query history window, a child window
+  TSeqSearchForm* seq_form_ = nullptr;  // the sequential search, a child window
+  TComplexSearchForm* compl_form_ = nullptr;  // the complex search, a child window
   QMenu* tool_bar_menu_ = nullptr;
   std::unique_ptr<THelpForm> help_form_;  // made at the first call for help
   QMenuBar* MenuStrip;  // the menus, inside the menu tool bar

@@ -45,5 +45,11 @@ int RunFileCommand(std::span<const std::string> args, CliStreams streams);
 // talum export DB (--query E | --mfn FROM-TO | --mfns LIST) (--iso | --text) ... -o FILE
 // (export_command.cpp)
 int RunExportCommand(std::span<const std::string> args, CliStreams streams);
+// talum print DB (--query E | --mfn FROM-TO | --mfns LIST) [--format NAME] ... -o FILE
+// (print_command.cpp)
+int RunPrintCommand(std::span<const std::string> args, CliStreams streams);
+// talum mail DB (--query E | --mfn FROM-TO | --mfns LIST) ... --to ADDRESS --subject TEXT
+// (mail_command.cpp)
+int RunMailCommand(std::span<const std::string> args, CliStreams streams);
 
 }  // namespace talum

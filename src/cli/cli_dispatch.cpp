@@ -19,6 +19,8 @@ constexpr CommandEntry kCommands[] = {
     {"write", RunWriteCommand, "write records given in the text form"},
     {"file", RunFileCommand, "print a text file of the server"},
     {"export", RunExportCommand, "write records to an ISO 2709 or text-form file"},
+    {"print", RunPrintCommand, "write formatted records as one RTF, HTML or PDF document"},
+    {"mail", RunMailCommand, "send formatted records as one document by e-mail"},
 };
 
 void PrintUsage(std::ostream& out) {

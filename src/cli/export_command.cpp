@@ -13,6 +13,8 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_connection.h"
+#include "cli/progress_line.h"
+#include "cli/record_selection.h"
 #include "cli/server_answers.h"
 #include "format/format_engine.h"
 #include "format/format_loader.h"
@@ -69,51 +71,11 @@ constexpr std::string_view kHelp =
 
 struct ExportRequest {
   std::string database;
-  std::optional<std::string> query;
-  std::optional<std::pair<int32_t, std::optional<int32_t>>> range;  // to empty: the last
-  std::vector<int32_t> mfns;
-  bool from_list = false;
+  RecordSelection records;
   ExportSettings settings;
   std::string fst;
   std::string file;
 };
-
-std::optional<int32_t> ParseMfn(std::string_view text) {
-  const auto mfn = ParseInt(text);
-  if (!mfn || *mfn < 1) return std::nullopt;
-  return mfn;
-}
-
-// "FROM-TO", "FROM-" or "N".
-std::string ParseRange(const std::string& text, ExportRequest& request) {
-  const size_t dash = text.find('-');
-  const auto from = ParseMfn(std::string_view(text).substr(0, dash));
-  if (!from) return "--mfn takes FROM-TO, not \"" + text + "\"";
-  std::optional<int32_t> to = from;
-  if (dash != std::string::npos) {
-    const std::string_view rest = std::string_view(text).substr(dash + 1);
-    to = rest.empty() ? std::nullopt : ParseMfn(rest);
-    if (!rest.empty() && !to) return "--mfn takes FROM-TO, not \"" + text + "\"";
-  }
-  request.range.emplace(*from, to);
-  return {};
-}
-
-std::string ParseMfnList(const std::string& text, ExportRequest& request) {
-  const std::string expanded = ExpandRangeList(text);
-  size_t start = 0;
-  while (start < expanded.size()) {
-    size_t end = expanded.find(',', start);
-    if (end == std::string::npos) end = expanded.size();
-    const auto mfn = ParseMfn(std::string_view(expanded).substr(start, end - start));
-    if (!mfn) return "--mfns takes MFNs and ranges such as 5,7,10-12, not \"" + text + "\"";
-    request.mfns.push_back(*mfn);
-    start = end + 1;
-  }
-  if (request.mfns.empty()) return "--mfns names no MFN";
-  request.from_list = true;
-  return {};
-}
 
 std::string ParseDelimiter(const CommandLine& line, const std::string& name, char& delimiter) {
   const auto it = line.values.find(name);
@@ -132,15 +94,7 @@ std::string ReadRequest(const CommandLine& line, ExportRequest& request) {
     const auto it = line.values.find(name);
     return it == line.values.end() ? nullptr : &it->second;
   };
-  const int sources = !!value("--query") + !!value("--mfn") + !!value("--mfns");
-  if (sources != 1) return "give one of --query, --mfn and --mfns";
-  if (const std::string* query = value("--query")) request.query = *query;
-  if (const std::string* range = value("--mfn")) {
-    if (std::string error = ParseRange(*range, request); !error.empty()) return error;
-  }
-  if (const std::string* list = value("--mfns")) {
-    if (std::string error = ParseMfnList(*list, request); !error.empty()) return error;
-  }
+  if (std::string error = ReadRecordSelection(line, request.records); !error.empty()) return error;
   const bool iso = line.flags.contains("--iso"), text = line.flags.contains("--text");
   if (iso == text) return "give one of --iso and --text";
   request.settings.form = iso ? ExportForm::kIso2709 : ExportForm::kText;
@@ -185,42 +139,6 @@ std::string MfnText(const std::vector<int32_t>& mfns) {
 
 // "1 record", "2 records".
 std::string Records(size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
-
-// The progress line on a terminal: rewritten in place, at most a few times a second.
-class ProgressLine {
- public:
-  explicit ProgressLine(std::ostream& err) : err_(err), shown_(&err == &std::cerr && ::isatty(STDERR_FILENO)) {}
-
-  bool operator()(int64_t fetched, int64_t expected) {
-    if (!shown_) return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(200)) return true;
-    last_ = now;
-    err_ << "\rtalum export: " << fetched;
-    if (expected > 0) err_ << " of " << expected;
-    err_ << " records";
-    if (expected > 0) err_ << " (" << std::min<int64_t>(100, fetched * 100 / expected) << "%)";
-    err_ << "\x1b[K" << std::flush;
-    drawn_ = true;
-    return true;
-  }
-
-  void Clear() {
-    if (drawn_) err_ << "\r\x1b[K" << std::flush;
-  }
-
- private:
-  std::ostream& err_;
-  bool shown_;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point last_{};
-};
-
-std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, const ExportRequest& request, MfnRange range) {
-  if (request.query) return std::make_unique<SearchExportSource>(engine, request.database, *request.query);
-  if (request.from_list) return std::make_unique<MfnListExportSource>(engine, request.database, request.mfns);
-  return std::make_unique<MfnRangeExportSource>(engine, request.database, range);
-}
 
 // The closing lines; returns the exit status.
 int Report(const ExportRequest& request, const ExportSummary& summary, CliStreams streams) {
@@ -284,18 +202,9 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
   ExchangeEngine& engine = connection.Engine();
 
   MfnRange range;
-  if (request.range) {
-    AnswerList answer;
-    const int result = GetMaxMfn(engine, request.database, answer);
-    if (const int status = connection.Check(result, answer); status != kExitOk) return status;
-    const int32_t highest = HighestMfn(answer);
-    range.from = request.range->first;
-    range.to = std::min(request.range->second.value_or(highest), highest);
-    if (range.from > highest || range.to < range.from) {
-      streams.err << "talum export: no records in the range (the highest MFN of " << request.database << " is "
-                  << highest << ")\n";
-      return kExitUsage;
-    }
+  if (const int status = ResolveMfnRange(connection, streams, "export", request.database, request.records, range);
+      status != kExitOk) {
+    return status;
   }
 
   ServerResources resources(engine, connection.prompt());
@@ -338,8 +247,8 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
     streams.err << "talum export: cannot create " << request.file << '\n';
     return kExitUsage;
   }
-  const std::unique_ptr<ExportSource> source = MakeSource(engine, request, range);
-  ProgressLine progress(streams.err);
+  const std::unique_ptr<ExportSource> source = MakeSelectionSource(engine, request.database, request.records, range);
+  ProgressLine progress(streams.err, "export");
   ExportSummary summary =
       run->Run(*source, file, [&](int64_t fetched, int64_t expected) { return progress(fetched, expected); });
   file.close();

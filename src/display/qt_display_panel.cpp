@@ -25,7 +25,7 @@
 #include "display/display_html.h"
 #include "display/full_text_command.h"
 #include "display/qt_display_web_page.h"
-#include "display/qt_rtf_document.h"
+#include "station/qt_rtf_document.h"
 #include "records/code_page.h"
 #include "records/record.h"
 #include "station/message_numbers.h"

@@ -82,11 +82,15 @@ ExportSaveDialog SaveDialogFor(ExportForm form, const MessageCatalogue& catalogu
   return dialog;
 }
 
-std::string WithExportExtension(std::string path, ExportForm form) {
+std::string WithExtension(std::string path, std::string_view extension) {
   const size_t slash = path.find_last_of('/');
   const size_t name = slash == std::string::npos ? 0 : slash + 1;
-  if (path.find('.', name) == std::string::npos) path += form == ExportForm::kIso2709 ? ".ISO" : ".TXT";
+  if (path.find('.', name) == std::string::npos) path += "." + std::string(extension);
   return path;
+}
+
+std::string WithExportExtension(std::string path, ExportForm form) {
+  return WithExtension(std::move(path), form == ExportForm::kIso2709 ? "ISO" : "TXT");
 }
 
 std::vector<std::string> ReadFstMenu(const AnswerList& lines) {

@@ -97,8 +97,10 @@ struct ExportSaveDialog {
   std::string folder;             // the work folder
 };
 ExportSaveDialog SaveDialogFor(ExportForm form, const MessageCatalogue& catalogue, std::string folder);
-// A file name without a '.' gets ".ISO" or ".TXT". Only the name counts, not the
-// folders above it ("/a.b/list" gets one).
+// A file name without a '.' gets "." and the extension. Only the name counts, not
+// the folders above it ("/a.b/list" gets one).
+std::string WithExtension(std::string path, std::string_view extension);
+// WithExtension with ".ISO" or ".TXT".
 std::string WithExportExtension(std::string path, ExportForm form);
 
 // The menu of field selection tables (EXPORTMNU of the database): pairs of lines,

@@ -11,12 +11,10 @@
 #include "net/server_format_host.h"
 
 namespace talum {
-namespace {
-
-std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, const ResultSelection& result,
-                                         const ExportChoices& choices) {
+std::unique_ptr<ServerExportSource> MakeResultSource(ExchangeEngine& engine, const ResultSelection& result,
+                                                     ExportMode mode, MfnRange range) {
   const int portion = std::max(result.portion, 1);
-  switch (choices.mode) {
+  switch (mode) {
     case ExportMode::kMarked:
       // All marked records in one request.
       return std::make_unique<MfnListExportSource>(engine, result.database, result.marked,
@@ -26,14 +24,12 @@ std::unique_ptr<ExportSource> MakeSource(ExchangeEngine& engine, const ResultSel
                                                   result.marked);
     case ExportMode::kMfnRange:
       return std::make_unique<SearchExportSource>(engine, result.database, result.expression, portion,
-                                                  std::vector<int32_t>(), choices.range);
+                                                  std::vector<int32_t>(), range);
     case ExportMode::kWholeResult:
       break;
   }
   return std::make_unique<SearchExportSource>(engine, result.database, result.expression, portion);
 }
-
-}  // namespace
 
 int ExportPortion(int brief_rows, int max_brief_portion) { return std::max((brief_rows - 1) * max_brief_portion, 1); }
 
@@ -74,7 +70,7 @@ ExportJobResult ExportJob::Run(const ResultSelection& result, const ExportChoice
     outcome.failure = ExportJobFailure::kFile;
     return outcome;
   }
-  const std::unique_ptr<ExportSource> source = MakeSource(engine_, result, choices);
+  const std::unique_ptr<ExportSource> source = MakeResultSource(engine_, result, choices.mode, choices.range);
   outcome.summary = run->Run(*source, file, progress);
   file.close();
   if (!file) outcome.summary.write_failed = true;

@@ -3,6 +3,7 @@
 // the file named: the chosen field selection table fetched, the file created,
 // and the records of the chosen mode fetched and written portion by portion.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct ExportJobResult {
 // The records per request of the modes that run the query again: (brief-list
 // rows - 1) x MaxBriefPortion, at least 1.
 int ExportPortion(int brief_rows, int max_brief_portion);
+
+// The records of a mode of the result: the marked records in one request, the
+// other modes by running the current query again from the next hit on,
+// `result.portion` hits at a time (stopping at its hit count).
+std::unique_ptr<ServerExportSource> MakeResultSource(ExchangeEngine& engine, const ResultSelection& result,
+                                                     ExportMode mode, MfnRange range);
 
 class ExportJob {
  public:

@@ -11,6 +11,11 @@ namespace talum {
 ServerExportSource::ServerExportSource(ExchangeEngine& engine, std::string database, int portion_size)
     : engine_(engine), database_(std::move(database)), portion_size_(std::max(portion_size, 1)) {}
 
+void ServerExportSource::AskWith(std::string format, bool keep_empty_texts) {
+  format_ = std::move(format);
+  keep_empty_ = keep_empty_texts;
+}
+
 bool ServerExportSource::Succeeded(int result, std::string request) {
   if (result == kExchangeOk && !answer_.empty()) {
     const auto code = ParseInt(answer_[0].text);
@@ -27,7 +32,7 @@ bool ServerExportSource::Succeeded(int result, std::string request) {
 void ServerExportSource::TakeRecords(size_t first, AnswerList& portion) {
   for (size_t i = first; i < answer_.size(); ++i) {
     TaggedLine& line = answer_[i];
-    if (line.tag < 0 || line.text.empty()) continue;
+    if (line.tag < 0 || (line.text.empty() && !keep_empty_)) continue;
     portion.push_back(std::move(line));
   }
 }
@@ -47,7 +52,7 @@ bool SearchExportSource::NextPortion(AnswerList& portion) {
   if (done_) return false;
   const int first = static_cast<int>(fetched_ + 1);
   const int result =
-      RunSearchQuery(engine_, database_, query_, portion_size_, first, kExportRecordFormat, answer_);
+      RunSearchQuery(engine_, database_, query_, portion_size_, first, format_, answer_);
   if (!Succeeded(result, "hits " + std::to_string(first) + " on")) return false;
   expected_ = answer_.size() > 1 ? StrToIntDef(answer_[1].text, 0) : 0;
   const size_t received = answer_.size() > 2 ? answer_.size() - 2 : 0;
@@ -56,7 +61,7 @@ bool SearchExportSource::NextPortion(AnswerList& portion) {
   done_ = fetched_ >= expected_;
   for (size_t i = 2; i < answer_.size(); ++i) {
     TaggedLine& line = answer_[i];
-    if (line.tag < 0 || line.text.empty()) continue;
+    if (line.tag < 0 || (line.text.empty() && !keep_empty_)) continue;
     if (std::binary_search(skip_.begin(), skip_.end(), line.tag)) continue;
     if (range_ && line.tag < range_->from) continue;
     if (range_ && line.tag > range_->to) {
@@ -82,7 +87,7 @@ bool MfnListExportSource::NextPortion(AnswerList& portion) {
   const size_t end = std::min(mfns_.size(), first + static_cast<size_t>(portion_size_));
   request_.assign(1, TaggedLine{"2", 0});
   for (size_t i = first; i < end; ++i) request_.push_back({std::to_string(mfns_[i]), 0});
-  const int result = FormatRecords(engine_, database_, request_, kExportRecordFormat, answer_);
+  const int result = FormatRecords(engine_, database_, request_, format_, answer_);
   if (!Succeeded(result, "records " + request_[1].text + " on of the list")) return false;
   fetched_ = static_cast<int64_t>(end);
   TakeRecords(1, portion);
@@ -101,7 +106,7 @@ bool MfnRangeExportSource::NextPortion(AnswerList& portion) {
   const int64_t first = range_.from + fetched_;
   const int64_t last = std::min<int64_t>(range_.to, first + portion_size_ - 1);
   request_ = {{"0", 0}, {std::to_string(first), 0}, {std::to_string(last), 0}};
-  const int result = FormatRecords(engine_, database_, request_, kExportRecordFormat, answer_);
+  const int result = FormatRecords(engine_, database_, request_, format_, answer_);
   if (!Succeeded(result, "records " + request_[1].text + " to " + request_[2].text)) return false;
   fetched_ = last - range_.from + 1;
   TakeRecords(1, portion);

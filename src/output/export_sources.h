@@ -4,7 +4,7 @@
 // (the marked records), and an MFN range of the database. Each asks the server for
 // one portion at a time, so memory stays bounded whatever the number of records.
 // Lines with a negative tag and records the server could not give (deleted or
-// missing: an empty text) are left out.
+// missing: an empty text) are left out, unless AskWith keeps the empty ones.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +29,10 @@ class ServerExportSource : public ExportSource {
   int64_t Expected() const override { return expected_; }
   const std::optional<SourceFailure>& Failure() const override { return failure_; }
 
+  // The print run asks for the records formatted by a display format instead of
+  // as text, and keeps those whose text is empty: they count in its summary.
+  void AskWith(std::string format, bool keep_empty_texts);
+
  protected:
   ServerExportSource(ExchangeEngine& engine, std::string database, int portion_size);
 
@@ -41,6 +45,8 @@ class ServerExportSource : public ExportSource {
   ExchangeEngine& engine_;
   std::string database_;
   int portion_size_;
+  std::string format_{kExportRecordFormat};
+  bool keep_empty_ = false;
   AnswerList answer_;
   int64_t fetched_ = 0;
   int64_t expected_ = 0;

@@ -58,6 +58,16 @@ SearchSettings ReadSearchSettings(const IniStore& ini) {
     settings.web_resources.push_back({ini.ReadString(kSearch, Numbered("WNName", i), ""),
                                       ini.ReadString(kSearch, Numbered("WNLink", i), "")});
   }
+  const int similarity_kinds = Count(ini, "ScntNumb", 0);
+  for (int i = 0; i < similarity_kinds; ++i) {
+    SimilarityKind kind;
+    kind.name = ini.ReadString(kSearch, Numbered("ScntName", i), "Relation" + std::to_string(i));
+    kind.prefix = ini.ReadString(kSearch, Numbered("ScntPref", i), "");
+    kind.logic = std::clamp(ini.ReadInteger(kSearch, Numbered("ScntLogic", i), 0), 0, 4);
+    kind.format = ini.ReadString(kSearch, Numbered("ScntFormat", i), "");
+    kind.suffix = ini.ReadString(kSearch, Numbered("ScntSuffix", i), "");
+    settings.similarity_kinds.push_back(std::move(kind));
+  }
   settings.true_periodic = ini.ReadBool(kSearch, "TRUEPERIODIC", true);
   return settings;
 }

@@ -29,6 +29,16 @@ struct Qualifier {
   std::string value;
 };
 
+// A kind of similar documents: the format computes search lines from the shown
+// record, each put between the prefix and the suffix and joined with the operator.
+struct SimilarityKind {
+  std::string name;
+  std::string prefix;
+  int logic = 0;  // the operator index, 0 to 4
+  std::string format;
+  std::string suffix;
+};
+
 struct WebResource {
   std::string name;
   std::string link;
@@ -47,6 +57,7 @@ struct SearchSettings {
   std::string simple_search_prefix = "DS=";
   bool restrictions = true;
   std::vector<WebResource> web_resources;
+  std::vector<SimilarityKind> similarity_kinds;
   bool true_periodic = true;
 };
 

@@ -71,6 +71,10 @@ std::string IniStore::ReadString(std::string_view section, std::string_view key,
   return value ? AnsiToUtf8(*value) : std::string(fallback);
 }
 
+void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view utf8_value) {
+  values_.insert_or_assign(MapKey(FoldUtf8(section), FoldUtf8(key)), Utf8ToAnsi(utf8_value));
+}
+
 std::string IniStore::ReadAnsiString(std::string_view section, std::string_view key,
                                      std::string_view fallback) const {
   const std::string* value = Find(section, key);

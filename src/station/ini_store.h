@@ -47,6 +47,9 @@ class IniStore {
   // letter case; `fallback` when absent or anything else.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
+  // Sets the key to the UTF-8 value (kept in the code page), replacing what it held.
+  void WriteString(std::string_view section, std::string_view key, std::string_view utf8_value);
+
  private:
   // Upper-cased "SECTION" + '\n' + "KEY"; a name never holds a line break, so the
   // pair is unambiguous.

@@ -19,6 +19,11 @@ struct ResultSelection {
   std::vector<int32_t> marked; // MFNs of the marked records, in marking order
   // Records asked for per search request: (brief-list rows - 1) x MaxBriefPortion.
   int portion = 18;
+  // The records in the brief list's sorted order while a sort is chosen (the
+  // whole result is then at hand); empty otherwise.
+  std::vector<int32_t> sorted;
+  // The main window's display formats, in its order; the last is the choice per record.
+  std::vector<std::string> formats;
 };
 
 class ResultWindow {

@@ -69,7 +69,7 @@ class OrderRoadTest : public ::testing::Test {
                                           WorkstationWorksheetHelpers(*workstation_, nullptr));
     wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
     main_->SetCompanions(
-        {splash_.get(), connect_.get(), wait_.get(), nullptr, registration_.get(), nullptr, orders_.get()});
+        {splash_.get(), connect_.get(), wait_.get(), nullptr, registration_.get(), nullptr, nullptr, orders_.get()});
     main_->resize(1000, 700);
     OnceShown(registration_.get(), [this] { LogInAs("1001"); });
     ASSERT_TRUE(QTest::qWaitFor([this] { return main_->started(); }, 30000));

@@ -17,13 +17,17 @@
 #include "app/qt_termination_signals.h"
 #include "app/qt_worksheet_helpers.h"
 #include "app/rmain_form.h"
+#include "display/display_files.h"
 #include "display/qt_display_web_page.h"
 #include "output/export_form.h"
+#include "output/print_form.h"
 #include "reader/qt_order_road.h"
 #include "reader/reader_info_form.h"
 #include "reader/registr_form.h"
 #include "reader/request_info_form.h"
+#include "station/ini_key.h"
 #include "station/local_config.h"
+#include "station/profile_keys.h"
 #include "station/qt_message_prompt.h"
 #include "station/qt_translations.h"
 #include "station/qt_window_passes.h"
@@ -81,6 +85,19 @@ int main(int argc, char** argv) {
   talum::TRmainForm main_window(workstation);
   talum::TConnectForm connect(workstation);
   talum::TExportForm export_form(workstation, &main_window);
+  talum::TPrintForm print_form(workstation, &main_window);
+  // A printed HTML document gets its pictures and record links as the full
+  // display resolves them, into the work folder.
+  print_form.SetHtmlResolver([&](const std::string& html, const std::string& database) {
+    const talum::IniStore& profile = workstation.profile();
+    talum::DisplayFileSettings settings;
+    settings.work_folder = main_window.startSettings().work_folder;
+    settings.barcode_height = talum::Read(profile, talum::profile::kBarcodeHeight);
+    settings.barcode_type = talum::Read(profile, talum::profile::kBarcodeType);
+    settings.internal_resource_tag = talum::Read(profile, talum::profile::kTagInternalResource);
+    talum::DisplayFiles files(workstation.engine(), workstation.resources(), std::move(settings));
+    return talum::ResolveDisplayHtml(html, database, files);
+  });
   talum::TUnicodeForm unicode;
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
@@ -94,7 +111,8 @@ int main(int argc, char** argv) {
   QObject::connect(&registration, &talum::TRegistrForm::readerOrdersRequested, &reader_orders,
                    [&] { reader_orders.Open(registration.regEdit()->text().toStdString()); });
   talum::TWaitForm wait(workstation.engine());
-  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form, &orders});
+  main_window.SetCompanions(
+      {&splash, &connect, &wait, &unicode, &registration, &export_form, &print_form, &orders});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.

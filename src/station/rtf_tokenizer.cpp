@@ -1,4 +1,4 @@
-#include "display/rtf_tokenizer.h"
+#include "station/rtf_tokenizer.h"
 
 namespace talum {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "display/rtf_reader.h"
+#include "station/rtf_reader.h"
 
 class QTextDocument;
 

@@ -1,11 +1,11 @@
-#include "display/rtf_reader.h"
+#include "station/rtf_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "display/rtf_tokenizer.h"
+#include "station/rtf_tokenizer.h"
 #include "records/code_page.h"
 
 namespace talum {

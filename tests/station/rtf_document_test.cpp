@@ -1,4 +1,4 @@
-#include "display/qt_rtf_document.h"
+#include "station/qt_rtf_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "display/rtf_reader.h"
+#include "station/rtf_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "display/rtf_tokenizer.h"
+#include "station/rtf_tokenizer.h"
 #include "records/code_page.h"
 #include "records/numbering_pieces.h"
 
