@@ -12,7 +12,7 @@
 #include "records/code_page.h"
 #include "records/record.h"
 #include "search/complex_expression.h"
-#include "search/quoted_term.h"
+#include "station/quoted_term.h"
 #include "search/sequential_condition.h"
 #include "search/sequential_query.h"
 #include "search/simple_search.h"

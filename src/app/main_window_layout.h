@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/order_command.h"
+
 namespace talum {
 
 // One item of the main menu; `level` 1 is a top-level menu, 2 its item, 3 an
@@ -56,6 +58,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"ServiceMainMenuItem", "@391", 1},
     {"ToolBarsMainMenuItem", "@970", 2},
     {"UnicodeMainMenuItem", "@866", 2},
+    {"RetroOrderMainMenuItem", kRetroOrderCommand, 2},
     {"HelpMainMenuItem", "?", 1},
     {"HelpContentsMainMenuItem", "@972", 2},
     {"HelpOnControlMainMenuItem", "@974", 2},

@@ -237,6 +237,9 @@ void TRmainForm::BuildMenu() {
   connect(menuItem("RelationsMainMenuItem"), &QAction::triggered, this,
           [this] { panels_.DisplayPageControl->setCurrentIndex(1); });
   connect(menuItem("ToolBarsMainMenuItem"), &QAction::triggered, this, &TRmainForm::ToolBarsMainMenuItemClick);
+  connect(menuItem("RetroOrderMainMenuItem"), &QAction::triggered, this, [this] {
+    if (companions_.orders && !workstation_.Busy()) companions_.orders->OrderRetro(opened_ ? opened_->name : "");
+  });
   connect(menuItem("UnicodeMainMenuItem"), &QAction::triggered, this, [this] {
     if (!companions_.unicode) return;
     companions_.unicode->SetTarget(QApplication::focusWidget());
@@ -375,6 +378,7 @@ void TRmainForm::ConnectSearchRoad() {
             display_panel_->ShowFullRecord(position, mfn, record);
           });
   connect(display_panel_, &DisplayPanel::linkSearchRequested, query_panel_, &QueryPanel::RunLinkQuery);
+  connect(display_panel_, &DisplayPanel::orderRequested, this, &TRmainForm::RequestSpeedButtonClick);
   SetResultSource([this](ResultSelection& result) {
     const BriefList& list = brief_panel_->list();
     result.portion = list.PortionSize();
@@ -578,6 +582,8 @@ void TRmainForm::ApplyProfile() {
   workstation_.engine().SetBlockingMode(settings_.start_block_socket);
   CreateWorkFolder(settings_.work_folder);
   display_panel_->ApplyProfile(settings_.work_folder);
+  if (companions_.orders) companions_.orders->ApplyProfile();
+  menuItem("RetroOrderMainMenuItem")->setEnabled(companions_.orders && Read(profile, profile::kRetroLandAble));
   clock_panel_->SetToyRunning(settings_.status_toy);
   debil_form_->SetFloating(settings_.floating_simple_search);
   if (companions_.wait) {
@@ -637,6 +643,7 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   if (DictionComboBox->count() > 0) DictionComboBox->setCurrentIndex(0);
 
   display_panel_->SetOpenedDatabase(opened.name, opened.format_table, opener_.Search().simple_search_prefix);
+  UpdateOrderCommand();
   const SearchSettings& search = opener_.Search();
   debil_form_->SetDatabase({opened.name, search.simple_search_prefix, settings_.dictionary_portion,
                             search.deflex_keywords, search.min_highlight_length});
@@ -876,7 +883,9 @@ void TRmainForm::InactivityTimerTimer() {
 
 // Start step: the reader registers; the program ends when nobody does.
 bool TRmainForm::RegisterReaderAtStart() {
-  return companions_.registration && companions_.registration->LogInReader();
+  const bool registered = companions_.registration && companions_.registration->LogInReader();
+  UpdateOrderCommand();
+  return registered;
 }
 
 // The registration command: another reader may log in during the run.
@@ -886,11 +895,25 @@ void TRmainForm::DBRegistrToolButtonClick() {
   const std::string previous = workstation_.reader().identifier;
   if (registration->LogInReader()) {
     if (workstation_.reader().identifier != previous) BeginNewVisit();
+    UpdateOrderCommand();
     return;
   }
   // The window was closed: by the inactivity reset, when the reader of the
   // visit stays only while still passing the check, or by the end of the program.
   if (!logged_out_ && !registration->CheckCurrentReader()) EndProgram();
+  UpdateOrderCommand();
+}
+
+void TRmainForm::UpdateOrderCommand() {
+  display_panel_->SetOrderable(companions_.orders && workstation_.reader().may_order && opened_ &&
+                               !opened_->closed_to_orders);
+}
+
+void TRmainForm::RequestSpeedButtonClick() {
+  if (!companions_.orders || !opened_ || workstation_.Busy()) return;
+  const OrderOutcome outcome = companions_.orders->Order(display_panel_->displayedRecord(), opened_->name,
+                                                         opener_.Search().true_periodic);
+  if (outcome == OrderOutcome::kNewLogIn) DBRegistrToolButton->click();
 }
 
 // A new reader: the last reader's query and selections go, the default

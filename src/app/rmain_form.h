@@ -25,6 +25,7 @@
 #include "app/shortcuts.h"
 #include "app/start_resources.h"
 #include "app/start_settings.h"
+#include "reader/order_command.h"
 #include "reader/reader_log_in.h"
 #include "search/diction_context.h"
 #include "search/query_history.h"
@@ -71,6 +72,7 @@ class TRmainForm : public QMainWindow {
     ReaderLogIn* registration = nullptr;  // the reader registration window
     ResultWindow* export_window = nullptr;
     ResultWindow* print_window = nullptr;
+    OrderCommand* orders = nullptr;       // the order road of the reader services
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
@@ -170,6 +172,9 @@ class TRmainForm : public QMainWindow {
   void InactivityTimerTimer();
   bool RegisterReaderAtStart();
   void DBRegistrToolButtonClick();
+  // The order command: enabled while the reader may order from the open database.
+  void UpdateOrderCommand();
+  void RequestSpeedButtonClick();
   void BeginNewVisit();
   // AutoDebil: the simple search opens by itself.
   void OpenSimpleSearchWhenAsked();

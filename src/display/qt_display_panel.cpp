@@ -90,12 +90,14 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
   FullTextButton->setToolTip("@85");
   FullTextButton->setEnabled(false);
   connect(FullTextButton, &QToolButton::clicked, this, &DisplayPanel::FullTextButtonClick);
-  // Orders come with the reader services; until then the button stays disabled.
+  // The order command: enabled while a record is shown and the reader may order
+  // from the open database (SetOrderable); the reader services place the order.
   OrderButton = new QToolButton(parts_.page);
   OrderButton->setObjectName("OrderButton");
   OrderButton->setText("@80");
   OrderButton->setToolTip("@81");
   OrderButton->setEnabled(false);
+  connect(OrderButton, &QToolButton::clicked, this, &DisplayPanel::orderRequested);
   tools->addWidget(FullTextButton);
   tools->addWidget(OrderButton);
   tools->addStretch();
@@ -104,7 +106,22 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
     parts_.full_text_item->setEnabled(false);
     connect(parts_.full_text_item, &QAction::triggered, this, &DisplayPanel::FullTextButtonClick);
   }
-  if (parts_.order_item) parts_.order_item->setEnabled(false);
+  if (parts_.order_item) {
+    parts_.order_item->setEnabled(false);
+    connect(parts_.order_item, &QAction::triggered, this, [this] {
+      if (OrderButton->isEnabled()) emit orderRequested();
+    });
+  }
+}
+
+void DisplayPanel::SetOrderable(bool orderable) {
+  orderable_ = orderable;
+  SetOrderEnabled(orderable_ && mfn_ > 0);
+}
+
+void DisplayPanel::SetOrderEnabled(bool enabled) {
+  OrderButton->setEnabled(enabled);
+  if (parts_.order_item) parts_.order_item->setEnabled(enabled);
 }
 
 void DisplayPanel::ApplyProfile(const std::string& work_folder) {
@@ -161,7 +178,7 @@ void DisplayPanel::ClearDisplay() {
   views_->setCurrentWidget(DisplayRichEdit);
   full_text_link_.clear();
   SetFullTextEnabled(false);
-  OrderButton->setEnabled(false);
+  SetOrderEnabled(false);
 }
 
 void DisplayPanel::ShowRecordNow() {
@@ -180,7 +197,7 @@ void DisplayPanel::ShowRecordNow() {
   }
   full_text_link_ = FullTextLink(record_, full_text_tag_);
   SetFullTextEnabled(!full_text_link_.empty() && full_text_able_);
-  OrderButton->setEnabled(false);
+  SetOrderEnabled(orderable_);
 }
 
 void DisplayPanel::ShowRtf(const std::string& rtf) {

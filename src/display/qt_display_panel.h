@@ -57,6 +57,9 @@ class DisplayPanel : public QObject {
   void SetFormatChoice(const QString& item_text, bool per_record);
   // Upper case, UTF-8: the current query's words to highlight.
   void SetHighlightWords(std::vector<std::string> words);
+  // Whether the reader may order from the open database; the order command is
+  // enabled while that holds and a record is shown.
+  void SetOrderable(bool orderable);
 
   QTextBrowser* richEdit() const { return DisplayRichEdit; }
   QWebEngineView* webBrowser() const { return DisplayWebBrowser; }
@@ -66,6 +69,8 @@ class DisplayPanel : public QObject {
   QToolButton* orderButton() const { return OrderButton; }
   // The MFN of the record shown, 0 for none (the brief list keeps it selected).
   int displayedMfn() const { return mfn_; }
+  // The record shown (empty for none).
+  const AnswerList& displayedRecord() const { return record_; }
   const std::string& fullTextLink() const { return full_text_link_; }
   // The HTML last given to the browser, resolved (for checks).
   const std::string& shownHtml() const { return shown_html_; }
@@ -87,6 +92,8 @@ class DisplayPanel : public QObject {
   void linkSearchRequested(const QString& database, const QString& format, const QString& expression);
   // The browser shows a page, resolved and highlighted.
   void htmlShown();
+  // The order button or menu item: the reader orders the record shown.
+  void orderRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,6 +111,7 @@ class DisplayPanel : public QObject {
   void OpenTalumLink(const std::string& link);
   void OpenInNavigator(const std::string& link);
   void SetFullTextEnabled(bool enabled);
+  void SetOrderEnabled(bool enabled);
 
   Workstation& workstation_;
   Parts parts_;
@@ -123,6 +131,7 @@ class DisplayPanel : public QObject {
   std::string font_name_;
   bool link_in_new_window_ = true;
   bool full_text_able_ = true;
+  bool orderable_ = false;
   int full_text_tag_ = 951;
   std::string links_format_ = "LINKS";
 

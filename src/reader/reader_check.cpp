@@ -26,8 +26,16 @@ bool IsDigits(std::string_view text) {
   return true;
 }
 
-// The YYYYMMDD text as a number when it is a real date.
-std::optional<int32_t> DueDate(std::string_view text) {
+// An identifier is searched as one whole term: a double quote would end the
+// term and a final "$" would truncate it, so that "100$" or "$" would log in
+// as whichever reader comes first.
+bool SearchableIdentifier(std::string_view identifier) {
+  return !identifier.empty() && identifier.find('"') == std::string_view::npos && identifier.back() != '$';
+}
+
+}  // namespace
+
+std::optional<int32_t> LoanDate(std::string_view text) {
   if (text.size() != 8 || !IsDigits(text)) return std::nullopt;
   const int year = std::stoi(std::string(text.substr(0, 4)));
   const int month = std::stoi(std::string(text.substr(4, 2)));
@@ -38,15 +46,6 @@ std::optional<int32_t> DueDate(std::string_view text) {
   if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
   return year * 10000 + month * 100 + day;
 }
-
-// An identifier is searched as one whole term: a double quote would end the
-// term and a final "$" would truncate it, so that "100$" or "$" would log in
-// as whichever reader comes first.
-bool SearchableIdentifier(std::string_view identifier) {
-  return !identifier.empty() && identifier.find('"') == std::string_view::npos && identifier.back() != '$';
-}
-
-}  // namespace
 
 ReaderSettings ReadReaderSettings(const IniStore& profile) {
   ReaderSettings settings;
@@ -61,6 +60,12 @@ ReaderSettings ReadReaderSettings(const IniStore& profile) {
   settings.due_date_code = SubfieldCode(profile, profile::kRdrDelimReturnDate0);
   settings.on_loan_code = SubfieldCode(profile, profile::kRdrDelimReturnDate1);
   settings.brief_format = Read(profile, profile::kBriefPft);
+  settings.code_code = SubfieldCode(profile, profile::kRdrDelimShifr);
+  settings.inventory_code = SubfieldCode(profile, profile::kRdrDelimInv);
+  settings.brief_code = SubfieldCode(profile, profile::kRdrDelimBrief);
+  settings.issued_code = SubfieldCode(profile, profile::kRdrDelimTime1);
+  settings.database_code = SubfieldCode(profile, profile::kRdrDelimDbName);
+  settings.barcode_code = SubfieldCode(profile, profile::kRdrDelimBar);
   return settings;
 }
 
@@ -74,7 +79,7 @@ Loans CountLoans(const AnswerList& record, const ReaderSettings& settings, int32
     if (!SubfieldValue(value, settings.on_loan_code).starts_with('*')) continue;
     ++loans.on_loan;
     const std::string due_text = SubfieldValue(value, settings.due_date_code);
-    const std::optional<int32_t> due = DueDate(due_text);
+    const std::optional<int32_t> due = LoanDate(due_text);
     if (!due) {
       loans.bad_dates.push_back(due_text);
     } else if (today > *due) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ struct ReaderSettings {
   char due_date_code = 'E';    // RDRDELIMRETURNDATE0, YYYYMMDD
   char on_loan_code = 'F';     // RDRDELIMRETURNDATE1, "*..." while on loan
   std::string brief_format;    // BriefPft
+  // The further subfields of the loan field, for the reader information.
+  char code_code = 'A';        // RDRDELIMSHIFR
+  char inventory_code = 'B';   // RDRDELIMINV
+  char brief_code = 'C';       // RDRDELIMBRIEF
+  char issued_code = 'D';      // RDRDELIMTIME1
+  char database_code = 'G';    // RDRDELIMDBNAME
+  char barcode_code = 'H';     // RDRDELIMBAR
 };
 ReaderSettings ReadReaderSettings(const IniStore& profile);
 
@@ -46,6 +54,9 @@ struct Loans {
 };
 // `today` is YYYYMMDD as a number (20240131).
 Loans CountLoans(const AnswerList& record, const ReaderSettings& settings, int32_t today);
+
+// A YYYYMMDD text as that number when it is a real date.
+std::optional<int32_t> LoanDate(std::string_view text);
 
 // YYYYMMDD of the local date.
 int32_t Today();

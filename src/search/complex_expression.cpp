@@ -1,7 +1,7 @@
 #include "search/complex_expression.h"
 
 #include "records/deflexion.h"
-#include "search/quoted_term.h"
+#include "station/quoted_term.h"
 
 namespace talum {
 namespace {

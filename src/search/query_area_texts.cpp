@@ -5,7 +5,7 @@
 #include "records/code_page.h"
 #include "records/text_functions.h"
 #include "search/query_terms.h"
-#include "search/quoted_term.h"
+#include "station/quoted_term.h"
 
 namespace talum {
 

@@ -8,7 +8,7 @@
 #include "records/deflexion.h"
 #include "records/record.h"
 #include "records/text_functions.h"
-#include "search/quoted_term.h"
+#include "station/quoted_term.h"
 #include "search/sequential_query.h"
 
 namespace talum {

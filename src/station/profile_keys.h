@@ -55,6 +55,8 @@ inline constexpr TextKey kAnalVid2{"Main", "AnalVid2", "AUNTD"};
 // when the key is absent.
 inline constexpr TextKey kAnalVid3{"Main", "AnalVid2", "NJP"};
 inline constexpr TextKey kInfoForReaderPft{"Main", "InfoForReaderPft", "FREEKZ1"};
+inline constexpr BoolKey kStrongRequest{"MAIN", "STRONGREQUEST", false};
+inline constexpr TextKey kOtkazMnu{"MAIN", "OTKAZMNU", "otkaz.mnu"};
 inline constexpr TextKey kRetroLandWss{"Main", "RETROLANDWSS", "200r.wss"};
 inline constexpr TextKey kRetroLandFlc{"Main", "RETROLANDFLC", "!200r"};
 inline constexpr TextKey kRetroLandPft{"Main", "RETROLANDPFT", ""};

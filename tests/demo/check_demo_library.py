@@ -327,6 +327,26 @@ def check_readers(out, today):
         fail("RDR.txt: a reader without an identifier")
 
 
+def check_orders(out, profile):
+    """Orders in every state, and one reader at the allowance of unserved orders."""
+    orders = read_records(os.path.join(out, "import", "RQST.txt"))
+    unserved = {}
+    for order in orders:
+        if not (values(order, 41) or values(order, 43) or values(order, 44)):
+            reader = values(order, 30)[0]
+            unserved[reader] = unserved.get(reader, 0) + 1
+    allowance = int(profile[("READER", "MAXREQUESTS")])
+    if allowance not in unserved.values():
+        fail(f"RQST.txt: no reader with {allowance} unserved orders")
+    for tag, state in ((41, "served"), (43, "reserved"), (44, "refused")):
+        if not any(values(o, tag) for o in orders):
+            fail(f"RQST.txt: no {state} order")
+    copies = [subfield(v, "a") for r in read_records(os.path.join(out, "import", "CAT.txt")) for v in values(r, 910)]
+    for status, state in (("0", "free"), ("1", "lent"), ("9", "reserved")):
+        if status not in copies:
+            fail(f"CAT.txt: no {state} copy")
+
+
 def main():
     out, today = sys.argv[1], sys.argv[2]
     datetime.datetime.strptime(today, "%Y%m%d")
@@ -336,6 +356,7 @@ def main():
     check_references(out, profile)
     check_catalogue(out)
     check_readers(out, today)
+    check_orders(out, profile)
     for message in failures:
         print("FAIL:", message)
     sys.exit(1 if failures else 0)

@@ -52,6 +52,37 @@ TalumdProcess::TalumdProcess() {
   ReplaceInFile("server/profiles/R.ini", "Workdir=c:\\talumwrk\\", "Workdir=./talumwrk/");
 }
 
+void TalumdProcess::OwnDatabase(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path shared = fs::path(Library()) / "store";
+  const fs::path own = fs::path(DataFolder()) / "store";
+  if (fs::is_symlink(own)) {
+    fs::remove(own);
+    fs::create_directory(own);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+      fs::create_symlink(entry.path(), own / entry.path().filename());
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(shared)) {
+    if (!entry.path().filename().string().starts_with(name + ".sqlite")) continue;
+    fs::remove(own / entry.path().filename());
+    fs::copy_file(entry.path(), own / entry.path().filename());
+  }
+}
+
+void TalumdProcess::OwnSettings(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path shared = fs::path(Library()) / "db";
+  const fs::path own = fs::path(DataFolder()) / "db";
+  if (fs::is_symlink(own)) {
+    fs::remove(own);
+    fs::create_directory(own);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+      fs::create_symlink(entry.path(), own / entry.path().filename());
+  }
+  fs::remove(own / name);
+  fs::copy(shared / name, own / name, fs::copy_options::recursive);
+}
+
 TalumdProcess::~TalumdProcess() {
   if (process_.state() != QProcess::NotRunning) {
     process_.terminate();

@@ -25,6 +25,12 @@ class TalumdProcess {
   void AppendToFile(const std::string& relative, const std::string& utf8_text);
   // Replaces the first `from` in the file (ASCII texts).
   void ReplaceInFile(const std::string& relative, const std::string& from, const std::string& to);
+  // A store of its own for database `name`, copied from the shared one, so that
+  // what the test writes there stays the test's; call before Start.
+  void OwnDatabase(const std::string& name);
+  // A settings folder of its own for database `name` (db/NAME: formats, menus,
+  // worksheets), copied from the shared one, so that the test may add files.
+  void OwnSettings(const std::string& name);
   // The demo profile asks a reader to register at start; tests of windows
   // that have no registration window turn that off (UniversalReader=1).
   void UseUniversalReader() { ReplaceInFile("server/profiles/R.ini", "UniversalReader=0", "UniversalReader=1"); }

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the records of the demo library in the text export form.
 
-The catalogue (CAT.txt), the authority file (ATHR.txt) and the reader database
-(RDR.txt) are built from the lists in lists/: real Russian authors, their real works,
+The catalogue (CAT.txt), the authority file (ATHR.txt), the reader database
+(RDR.txt) and the orders the library holds at start (RQST.txt) are built from the lists in lists/: real Russian authors, their real works,
 real publishers, real collected editions, real journals and real first publications in
 journals. Editions, shelf codes, inventory numbers, prices, ISBNs and dates are made up
 by a seeded random generator, so the same lists always give the same catalogue. Only
-the readers' loan dates depend on --today, so that the overdue reader stays overdue and
+the readers' loan dates and the order dates depend on --today, so that the overdue reader stays overdue and
 the other readers' loans stay current whenever the library is built.
 
 Text form: one "#tag: value" line per field and a line "*****" after every record,
@@ -697,6 +697,69 @@ def reader_records(catalogue, today):
     return records
 
 
+# --- orders ----------------------------------------------------------------------
+
+# (reader, author key, title, state, days ago): the orders the library holds at start.
+# State: "unserved", "reserved" (a copy waits on the reservation shelf, status 9 in the
+# catalogue), "served" (the copy the reader has on loan), "refused" with a reason code
+# of otkaz.mnu. Reader 1005 is at the allowance (MaxRequests=5 unserved orders).
+ORDERS = [
+    ("1001", "turgenev", "Отцы и дети", "unserved", 2),
+    ("1001", "goncharov", "Обломов", "reserved", 4),
+    ("1001", "bulgakov", "Мастер и Маргарита", "served", 20),
+    ("1001", "griboedov", "Горе от ума", "refused:04", 30),
+    ("1005", "pushkin", "Капитанская дочка", "unserved", 1),
+    ("1005", "lermontov", "Герой нашего времени", "unserved", 1),
+    ("1005", "gogol", "Мёртвые души", "unserved", 2),
+    ("1005", "tolstoy", "Анна Каренина", "unserved", 3),
+    ("1005", "dostoevsky", "Идиот", "unserved", 3),
+]
+
+
+def order_time(day, hour):
+    """An order's time as the workstation writes it: "mm-dd-yyyy  hh:nn:ss"."""
+    return f"{day:%m-%d-%Y}  {hour:02d}:{(hour * 7) % 60:02d}:00"
+
+
+def brief_of(book):
+    author = next((v for t, v in book if t == 700), "")
+    title = next(v for t, v in book if t == 200)
+    imprint = next((v for t, v in book if t == 210), "")
+    text = f"{subfield(author, 'a')} {subfield(author, 'b')} " if author else ""
+    return text + f"{subfield(title, 'a')}. - {subfield(imprint, 'a')} : {subfield(imprint, 'c')}, " \
+                  f"{subfield(imprint, 'd')}"
+
+
+def order_records(catalogue, readers, today):
+    """The orders of ORDERS; a reserved order marks its copy reserved in the catalogue."""
+    descriptions = {}
+    for fields in readers:
+        values = dict((t, v) for t, v in fields if t in (10, 11, 12, 30, 50))
+        descriptions[values[30]] = f"{values[10]} {values[11]} {values[12]} ({values[50]})"
+    records = []
+    for rid, key, title, state, days in ORDERS:
+        book = catalogue.by_work[(key, title)][-1]
+        code = next(v for t, v in book if t == 903)
+        ordered = today - datetime.timedelta(days=days)
+        fields = [(1, "CAT"), (30, rid), (31, descriptions[rid]), (40, order_time(ordered, 10 + days % 8)),
+                  (102, "АБ"), (201, brief_of(book)), (903, code)]
+        copy_index = next(i for i, (t, _) in enumerate(book) if t == 910)
+        copy = book[copy_index][1]
+        given = f"^B{subfield(copy, 'b')}^H{subfield(copy, 'h')}^D{subfield(copy, 'd')}"
+        if state == "reserved":
+            book[copy_index] = (910, "^a9" + copy[copy.index("^b"):])
+            fields += [(43, order_time(today + datetime.timedelta(days=3), 18)), (910, given)]
+        elif state == "served":
+            fields += [(41, order_time(ordered + datetime.timedelta(days=1), 11)), (910, given)]
+        elif state.startswith("refused:"):
+            fields.append((44, f"^A{state.split(':')[1]}^B{ordered + datetime.timedelta(days=1):%Y%m%d}"))
+        else:
+            fields.append((950, "^A1"))
+        fields.sort(key=lambda field: field[0])
+        records.append(fields)
+    return records
+
+
 def subfield(value, code):
     start = value.find("^" + code)
     if start < 0:
@@ -718,7 +781,7 @@ def write_records(path, records):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--out", required=True, help="folder that receives CAT.txt, ATHR.txt and RDR.txt")
+    parser.add_argument("--out", required=True, help="folder that receives CAT.txt, ATHR.txt, RDR.txt and RQST.txt")
     parser.add_argument("--today", help="the date the readers' loans are counted from (YYYYMMDD; default today)")
     args = parser.parse_args()
     today = datetime.datetime.strptime(args.today, "%Y%m%d").date() if args.today else datetime.date.today()
@@ -727,17 +790,19 @@ def main():
     catalogue = Catalogue(authors, works, load_publishers())
     records = catalogue.build()
     readers = reader_records(catalogue, today)
+    orders = order_records(catalogue, readers, today)
     os.makedirs(args.out, exist_ok=True)
     write_records(os.path.join(args.out, "CAT.txt"), records)
     write_records(os.path.join(args.out, "ATHR.txt"), authority_records(authors))
     write_records(os.path.join(args.out, "RDR.txt"), readers)
+    write_records(os.path.join(args.out, "RQST.txt"), orders)
     kinds = {}
     for fields in records:
         kind = next(v for t, v in fields if t == 920)
         kinds[kind] = kinds.get(kind, 0) + 1
     summary = ", ".join(f"{k} {n}" for k, n in sorted(kinds.items()))
     print(f"generate_catalogue: {len(records)} catalogue records ({summary}), "
-          f"{len(authors)} authority records, {len(readers)} readers", file=sys.stderr)
+          f"{len(authors)} authority records, {len(readers)} readers, {len(orders)} orders", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // file from the working directory, creates its windows and lets the main
 // window's start sequence log in and open the first database.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <unistd.h>
@@ -14,12 +15,16 @@
 #include "app/connect_form.h"
 #include "app/label_form.h"
 #include "app/qt_termination_signals.h"
+#include "app/qt_worksheet_helpers.h"
 #include "app/rmain_form.h"
 #include "display/display_files.h"
 #include "display/qt_display_web_page.h"
 #include "output/export_form.h"
 #include "output/print_form.h"
+#include "reader/qt_order_road.h"
+#include "reader/reader_info_form.h"
 #include "reader/registr_form.h"
+#include "reader/request_info_form.h"
 #include "station/ini_key.h"
 #include "station/local_config.h"
 #include "station/profile_keys.h"
@@ -97,8 +102,17 @@ int main(int argc, char** argv) {
   talum::LocaliseWindow(&unicode, workstation.catalogue());
   talum::ApplyFontFace(&unicode, face);
   talum::TRegistrForm registration(workstation, &main_window);
+  talum::OrderRoad orders(workstation, registration, &main_window,
+                          talum::WorkstationWorksheetHelpers(workstation, &unicode));
+  talum::TReaderInfoForm reader_information(workstation, talum::Today, &registration);
+  talum::TRequestInfoForm reader_orders(workstation, &registration);
+  QObject::connect(&registration, &talum::TRegistrForm::readerInformationRequested, &reader_information,
+                   [&] { reader_information.Open(registration.regEdit()->text().toStdString()); });
+  QObject::connect(&registration, &talum::TRegistrForm::readerOrdersRequested, &reader_orders,
+                   [&] { reader_orders.Open(registration.regEdit()->text().toStdString()); });
   talum::TWaitForm wait(workstation.engine());
-  main_window.SetCompanions({&splash, &connect, &wait, &unicode, &registration, &export_form, &print_form});
+  main_window.SetCompanions(
+      {&splash, &connect, &wait, &unicode, &registration, &export_form, &print_form, &orders});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.

@@ -1,4 +1,4 @@
-#include "search/quoted_term.h"
+#include "station/quoted_term.h"
 
 namespace talum {
 
