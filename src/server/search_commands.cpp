@@ -5,6 +5,7 @@
 #include "records/numbers.h"
 #include "records/record.h"
 #include "records/word_split.h"
+#include "server/full_text_ranking.h"
 #include "server/search_expression.h"
 #include "server/service.h"
 
@@ -25,7 +26,34 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
   }
 }
 
+// The ids of the indexing lines that write full-text words (their format names
+// the prefix): the fields whose words make a record's length.
+std::vector<int32_t> FullTextTags(const IndexTable& table, std::string_view prefix) {
+  std::vector<int32_t> tags;
+  for (const IndexLine& line : table.Lines()) {
+    if (line.format.find(prefix) != std::string::npos) tags.push_back(line.tag);
+  }
+  return tags;
+}
+
 }  // namespace
+
+int Service::FullTextLengths(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
+                             std::string_view prefix, std::vector<int>& lengths) {
+  const std::vector<int32_t> tags = FullTextTags(database.Table(), prefix);
+  lengths.clear();
+  AnswerList rec;
+  for (const int32_t mfn : hits) {
+    const int read = ReadCounted(database, mfn, rec, work);
+    if (read == kCodeWorkBudgetSpent) return read;
+    int words = 0;
+    for (size_t i = kRecordHeaderLines; read == 0 && i < rec.size(); ++i) {
+      if (std::find(tags.begin(), tags.end(), rec[i].tag) != tags.end()) words += CountWords(rec[i].text);
+    }
+    lengths.push_back(words);
+  }
+  return 0;
+}
 
 int Service::AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
                      int first, int count, std::string_view format, Answer& answer) {
@@ -108,7 +136,8 @@ Answer Service::Search(const Request& request, RequestWork& work) {
 // query, "", morphology "1"/"0", prefix, number, "", maximum, joined by byte 31.
 // Every word of the query must occur (prefix + word); with morphology on, each word
 // loses its Russian inflectional ending and then finds every word it begins. At
-// most `maximum` hits are kept.
+// most `maximum` hits are kept, the first by MFN; they are then ordered by
+// relevance (full_text_ranking.h) unless the workstation's profile keeps MFN order.
 Answer Service::SearchFullText(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
@@ -133,11 +162,26 @@ Answer Service::SearchFullText(const Request& request, RequestWork& work) {
     expression += morphology ? "$\"" : "\"";
   }
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);
+  const RankingSettings ranking = RankingSettings::FromProfile(folder_.Profile(request.workstation).value_or(""));
   std::vector<int32_t> hits;
-  const int code = database->WithReader(
-      [&](Store& store) { return RunSearch(expression, store, hits, work.budget); });
+  std::vector<WordWeights> words;
+  int64_t records = 0;
+  const int code = database->WithReader([&](Store& store) {
+    if (!ranking.enabled) return RunSearch(expression, store, hits, work.budget);
+    WeighingPostingSource weighing(store, ranking);
+    const int found = RunSearch(expression, weighing, hits, work.budget);
+    words = weighing.TakeWords();
+    records = store.NextMfn() - 1;
+    return found;
+  });
   if (code != 0) return CodeAnswer(code);
   if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
+  if (ranking.enabled && hits.size() > 1) {
+    std::vector<int> lengths;
+    const int read = FullTextLengths(work, *database, hits, prefix, lengths);
+    if (read != 0) return CodeAnswer(read);
+    RankHits(hits, lengths, words, records, ranking);
+  }
   Answer answer = NewAnswer();
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));

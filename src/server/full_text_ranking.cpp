@@ -1,0 +1,126 @@
+#include "server/full_text_ranking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "records/numbers.h"
+#include "server/ini_file.h"
+
+namespace talum {
+namespace {
+
+constexpr int kMaxBoost = 100;
+
+std::vector<int32_t> TagList(std::string_view text, std::vector<int32_t> fallback) {
+  if (text.empty()) return fallback;
+  std::vector<int32_t> tags;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.size(), text.find(',', start));
+    if (const auto tag = ParseInt(text.substr(start, end - start))) tags.push_back(*tag);
+    start = end + 1;
+  }
+  return tags;
+}
+
+double Boost(std::string_view text, double fallback) {
+  const auto value = ParseInt(text);
+  return value && *value >= 1 && *value <= kMaxBoost ? *value : fallback;
+}
+
+bool Holds(const std::vector<int32_t>& tags, int32_t tag) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+
+bool InWord(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+RankingSettings RankingSettings::FromProfile(std::string_view profile_text) {
+  IniFile profile;
+  profile.Parse(profile_text);
+  RankingSettings settings;
+  settings.enabled = profile.Get("Search", "FullTextRanking", "1") != "0";
+  settings.title_tags = TagList(profile.Get("Search", "RankTitleTags"), settings.title_tags);
+  settings.author_tags = TagList(profile.Get("Search", "RankAuthorTags"), settings.author_tags);
+  settings.title_boost = Boost(profile.Get("Search", "RankTitleBoost"), settings.title_boost);
+  settings.author_boost = Boost(profile.Get("Search", "RankAuthorBoost"), settings.author_boost);
+  return settings;
+}
+
+int WeighingPostingSource::Postings(std::string_view term, std::vector<Posting>& out, size_t limit) {
+  const size_t from = out.size();
+  const int code = inner_.Postings(term, out, limit);
+  Weigh(out, from);
+  return code;
+}
+
+int WeighingPostingSource::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) {
+  const size_t from = out.size();
+  const int code = inner_.PrefixPostings(prefix, out, limit);
+  Weigh(out, from);
+  return code;
+}
+
+void WeighingPostingSource::Weigh(const std::vector<Posting>& postings, size_t from) {
+  WordWeights& word = words_.emplace_back();
+  for (size_t i = from; i < postings.size(); ++i) {
+    const Posting& p = postings[i];
+    const double weight = Holds(settings_.title_tags, p.tag)    ? settings_.title_boost
+                          : Holds(settings_.author_tags, p.tag) ? settings_.author_boost
+                                                                : 1.0;
+    if (word.empty() || word.back().first != p.mfn) {
+      word.emplace_back(p.mfn, weight);
+    } else {
+      word.back().second += weight;
+    }
+  }
+}
+
+int CountWords(std::string_view text) {
+  int words = 0;
+  bool inside = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^') {
+      ++i;  // the subfield code
+      inside = false;
+      continue;
+    }
+    const bool in_word = InWord(text[i]);
+    if (in_word && !inside) ++words;
+    inside = in_word;
+  }
+  return words;
+}
+
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<WordWeights>& words,
+              int64_t records, const RankingSettings& settings) {
+  if (hits.size() < 2 || lengths.size() != hits.size()) return;
+  const double average = std::max(
+      1.0, std::accumulate(lengths.begin(), lengths.end(), 0.0) / static_cast<double>(lengths.size()));
+  const double n = static_cast<double>(std::max<int64_t>(records, 1));
+  std::vector<double> scores(hits.size(), 0.0);
+  for (const WordWeights& word : words) {
+    const double df = static_cast<double>(word.size());
+    const double idf = std::log(1.0 + (n - df + 0.5) / (df + 0.5));
+    for (size_t i = 0; i < hits.size(); ++i) {
+      const auto found = std::lower_bound(word.begin(), word.end(), hits[i],
+                                          [](const auto& entry, int32_t mfn) { return entry.first < mfn; });
+      if (found == word.end() || found->first != hits[i]) continue;
+      const double tf = found->second;
+      const double norm = settings.k1 * (1.0 - settings.b + settings.b * lengths[i] / average);
+      scores[i] += idf * tf * (settings.k1 + 1.0) / (tf + norm);
+    }
+  }
+  std::vector<size_t> order(hits.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
+  std::vector<int32_t> ranked;
+  ranked.reserve(hits.size());
+  for (const size_t i : order) ranked.push_back(hits[i]);
+  hits.swap(ranked);
+}
+
+}  // namespace talum
