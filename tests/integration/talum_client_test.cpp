@@ -426,11 +426,6 @@ TEST_F(DemoLibraryTest, GatewayFraming) {
   EXPECT_TRUE(read.out.starts_with("MFN: 1\n")) << read.out;
 }
 
-}  // namespace
-}  // namespace talum::testing
-
-namespace talum {
-namespace {
 
 // `talum cite` on the demo's record kinds gives the references in the form of
 // GOST R 7.0.100-2018 (the shipped format GOSTREF): the heading by the first
@@ -498,4 +493,4 @@ TEST_F(DemoLibraryTest, ExportsMarcXmlAndMappedFormsFromTheServer) {
 }
 
 }  // namespace
-}  // namespace talum
+}  // namespace talum::testing

@@ -292,11 +292,6 @@ TEST_F(ServiceTest, ServerFiles) {
   EXPECT_FALSE(last_.HasBinary());
 }
 
-}  // namespace
-}  // namespace talum
-
-namespace talum {
-namespace {
 
 // Full-text hits come best first: the query's words in the title (and the author
 // lines) count more than the same words in the notes; the set and the count stay
