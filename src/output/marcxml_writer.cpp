@@ -65,7 +65,7 @@ void AppendDataField(int tag, std::string_view text, std::string& out) {
   size_t first_mark = 0;
   while (first_mark < text.size() && !IsSubfieldMark(text[first_mark])) ++first_mark;
   const std::string_view head = text.substr(0, first_mark);
-  bool head_is_indicators = head.size() <= 2;
+  bool head_is_indicators = first_mark < text.size() && head.size() <= 2;
   for (const char c : head) head_is_indicators = head_is_indicators && c >= ' ' && c <= '~';
   char indicators[2] = {' ', ' '};
   if (head_is_indicators) head.copy(indicators, 2);
@@ -77,7 +77,7 @@ void AppendDataField(int tag, std::string_view text, std::string& out) {
   out += "\" ind2=\"";
   AppendXmlEscaped(std::string_view(indicators + 1, 1), out);
   out += "\">\n";
-  if (!head_is_indicators) AppendSubfield('a', head, out);
+  if (!head_is_indicators && !head.empty()) AppendSubfield('a', head, out);
   size_t at = first_mark;
   while (at + 1 < text.size()) {
     const char code = text[at + 1];

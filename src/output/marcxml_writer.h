@@ -19,9 +19,9 @@ void AppendMarcXmlEpilogue(std::string& out);
 // Appends the fields of the record (lines 3 on) as one <record>. Subfields open
 // with "^" or byte 31 and a one-character code. A data field's indicators are
 // the characters before its first subfield when there are at most two of them,
-// blanks filling up; a longer text before the first subfield (a field of the
-// catalogue's own records that has no subfields, such as 920) gets blank
-// indicators and becomes subfield a, so nothing is lost. A tag of four or more
+// blanks filling up. A field without subfields (the catalogue's own 920 or 903),
+// or with a longer text before its first one, gets blank indicators and that text
+// as subfield a, so nothing is lost. A tag of four or more
 // digits (or below 0) is written as 998 with the tag and ": " before the text, as
 // in ISO 2709. `leader_data` (MARC export, field 999) fills leader positions
 // 6-10 and 18-20 (1-based) as it does there; the length positions hold zeros.

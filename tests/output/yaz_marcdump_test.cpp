@@ -246,6 +246,7 @@ TEST_F(YazMarcdumpTest, MarcXmlOfTheCataloguesOwnRecordsIsWellFormed) {
   // subfields becomes subfield a; characters XML cannot carry become "?".
   AnswerList native = NativeBook();
   native.push_back({"PAZK", 920});
+  native.push_back({"NJ", 921});
   native.push_back({"bad \x01 byte \xFF & more", 300});
   native.push_back({"Local note", 1001});
   ExportSettings settings;
@@ -257,7 +258,7 @@ TEST_F(YazMarcdumpTest, MarcXmlOfTheCataloguesOwnRecordsIsWellFormed) {
   EXPECT_EQ(lint.status, 0) << lint.output;
   const CommandResult back = RunCommand("yaz-marcdump -i marcxml -o line " + xml.string());
   ASSERT_EQ(back.status, 0) << back.output;
-  for (const char* line : {"700    $a Толстой $b Л. Н.", "606    $a История России $y 19 в.", "920    $a PAZK",
+  for (const char* line : {"700    $a Толстой $b Л. Н.", "606    $a История России $y 19 в.", "920    $a PAZK", "921    $a NJ",
                            "300    $a bad ? byte ? & more", "998    $a 1001: Local note"}) {
     EXPECT_NE(back.output.find(line), std::string::npos) << line << "\n" << back.output;
   }
