@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(entry.format.find('\n') == std::string::npos);
     record.values[static_cast<size_t>(entry.element)].push_back(entry.format);
     fields.push_back({entry.format, tag});
-    tag = tag * 7 + 3;  // control fields, data fields and long tags alike
+    // Control fields, data fields, long and negative tags alike.
+    tag = static_cast<int32_t>((static_cast<uint32_t>(tag + 100) * 7u + 3u) % 20000u) - 100;
   }
   for (const std::string& line : mapping.unknown_lines) fields.push_back({line, tag++});
 

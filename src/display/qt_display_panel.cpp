@@ -77,9 +77,12 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
   web_page_ = new DisplayWebPage(profile, DisplayWebBrowser, [this](const QUrl& url) { return BrowserNavigation(url); });
   DisplayWebBrowser->setPage(web_page_);
   DisplayWebBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The browser's copy, then the reference (the browser's own menu needs a request of
+  // its engine, which a menu asked for from the keyboard does not bring).
   connect(DisplayWebBrowser, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    std::unique_ptr<QMenu> menu(DisplayWebBrowser->createStandardContextMenu());
-    ShowContextMenu(*menu, DisplayWebBrowser->mapToGlobal(at));
+    QMenu menu(DisplayWebBrowser);
+    menu.addAction(DisplayWebBrowser->pageAction(QWebEnginePage::Copy));
+    ShowContextMenu(menu, DisplayWebBrowser->mapToGlobal(at));
   });
   // A record shown while the reader pages through the brief list must not
   // take the keyboard from the list.

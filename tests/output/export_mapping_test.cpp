@@ -48,7 +48,7 @@ TEST(ExportMappingTest, EveryOutputLineIsAValueInTableOrder) {
       "type if v920='ASP' then 'article' fi\n"
       "title '  'v200^a'  '\n"
       "pages v215^a\n"
-      "notes v300^a,'unclosed\n");
+      "notes if then\n");
   MappedRecord mapped;
   AnswerList lines;
   EXPECT_NE(MapRecord(engine, "CAT", mapping, record, mapped, lines), 0);  // the failing notes line

@@ -133,7 +133,7 @@ std::vector<Fields> ReadRis(const std::string& text) {
 }
 
 TEST_F(ReferenceExportTest, RisGivesTheMappedFields) {
-  const std::vector<Fields> records = ReadRis(ReadFile(Export(ExportForm::kRis, CatalogueRecords(), "list.ris")));
+  std::vector<Fields> records = ReadRis(ReadFile(Export(ExportForm::kRis, CatalogueRecords(), "list.ris")));
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0], (Fields{{"TY", {"BOOK"}},
                                 {"AU", {"Ломоносов, М. В."}},

@@ -237,7 +237,7 @@ TEST_F(YazMarcdumpTest, MarcXmlReadBackGivesTheFieldsOfTheIsoExport) {
     ASSERT_EQ(ours.status, 0) << ours.output;
     ASSERT_EQ(back.status, 0) << back.output;
     EXPECT_EQ(WithoutLeaderLengths(back.output), WithoutLeaderLengths(ours.output));
-    EXPECT_NE(back.output.find("Солженицын"), std::string::npos) << back.output;
+    EXPECT_NE(back.output.find(from_iso == iso ? "Солженицын" : "Заглавие"), std::string::npos) << back.output;
   }
 }
 
