@@ -20,9 +20,11 @@
 #include <QToolButton>
 
 #include "records/keyboard_layout.h"
+#include "search/ogr_form.h"
 #include "search/qt_query_widgets.h"
 #include "search/query_area_texts.h"
 #include "search/query_messages.h"
+#include "search/restriction.h"
 #include "station/message_numbers.h"
 #include "widgets/qt_selector_combo_box.h"
 
@@ -152,6 +154,7 @@ void QueryPanel::BuildControls() {
   OgrCheckBox = new QCheckBox("@" + QString::number(msg::kRestrictions), area);
   OgrCheckBox->setObjectName("OgrCheckBox");
   OgrCheckBox->setEnabled(false);
+  OgrCheckBox->setToolTip("@" + QString::number(msg::kRestrictions));
   OgrSpeedButton = new QToolButton(area);
   OgrSpeedButton->setObjectName("OgrSpeedButton");
   OgrSpeedButton->setText("...");
@@ -165,6 +168,12 @@ void QueryPanel::BuildControls() {
   run_row->insertWidget(2, OgrSpeedButton);
   run_row->insertWidget(3, ResultLabel);
   run_row->insertWidget(4, ResultImage);
+  ogr_form_ = new TOgrForm(workstation_, area->window());
+  connect(OgrCheckBox, &QCheckBox::clicked, this, [this](bool ticked) {
+    if (ticked) OpenRestriction();
+    else ClearResult();
+  });
+  connect(OgrSpeedButton, &QToolButton::clicked, this, &QueryPanel::OpenRestriction);
 
   HintMemo = new QPlainTextEdit(area);
   HintMemo->setObjectName("HintMemo");
@@ -186,6 +195,9 @@ void QueryPanel::SetDatabase(const std::string& name, const SearchSettings& sett
   settings_ = &settings;
   search_.SetDatabase(name);
   widgets_.run->setEnabled(true);
+  OgrCheckBox->setEnabled(settings.restrictions);
+  OgrSpeedButton->setEnabled(settings.restrictions);
+  if (!settings.restrictions) OgrCheckBox->setChecked(false);
   RebuildNarrowItems();
 }
 
@@ -356,9 +368,14 @@ void QueryPanel::RunQuery() {
     no_terms();
     return;
   }
-  const int hits = RecordSearch({query.description, query.expression,
-                                 HighlightWords(rows, settings_->min_highlight_length), kind_, msg::kSearchFailed,
-                                 true});
+  SearchRecord record{query.description, query.expression, HighlightWords(rows, settings_->min_highlight_length),
+                      kind_, msg::kSearchFailed, true};
+  const bool restricted = OgrCheckBox->isEnabled() && OgrCheckBox->isChecked();
+  if (restricted) {
+    record.expression = RestrictExpression(ogr_form_->Bounds(), record.expression);
+    record.description += " " + workstation_.Message(msg::kRestrictions);
+  }
+  const int hits = RecordSearch(record);
   if (hits < 0) return;
   if (search_hint_ && hits == 0) {
     HintCauses causes;
@@ -366,6 +383,7 @@ void QueryPanel::RunQuery() {
     causes.op = options.op;
     causes.operator_name = logic_buttons_->button(options.op)->text().toStdString();
     causes.exact = !options.truncate && TrancGroup->isEnabled();  // not for a kind that is always exact
+    causes.restricted = restricted;
     const HintTexts texts{workstation_.Message(msg::kHintHeading), workstation_.Message(msg::kHintNarrowed),
                           workstation_.Message(msg::kHintOperator), workstation_.Message(msg::kHintExact),
                           workstation_.Message(msg::kHintRestricted)};
@@ -375,6 +393,13 @@ void QueryPanel::RunQuery() {
       ShowHint(lines, QPoint(area->width(), area->height()), true);
     }
   }
+}
+
+void QueryPanel::OpenRestriction() {
+  if (workstation_.Busy()) return;
+  const bool accepted = ogr_form_->Open();
+  OgrCheckBox->setChecked(accepted);
+  ClearResult();
 }
 
 void QueryPanel::RunLinkQuery(const QString& database, const QString& format, const QString& expression) {

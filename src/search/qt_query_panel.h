@@ -5,8 +5,8 @@
 // with the result label, and the hint box. A search builds the query
 // (search/query_builder.h), runs the search operation, records the query in the
 // history and adds it to the query selector, whose change handler then shows
-// the results. The restriction window does not exist yet: its check box and
-// button stay disabled.
+// the results. With the restriction ticked, the search is limited to the
+// years and dates of entry of the restriction window.
 
 #include <QObject>
 
@@ -40,6 +40,7 @@ class QWidget;
 
 namespace talum {
 
+class TOgrForm;
 class TSelectorComboBox;
 
 class QueryPanel : public QObject {
@@ -87,6 +88,9 @@ class QueryPanel : public QObject {
   // current prefix and qualifier.
   void ClearTerms(bool keep_references);
   void DeleteTerm();
+  // The restriction button, or ticking its check box: the check box ends
+  // ticked when the reader ends the window with OK.
+  void OpenRestriction();
   // The search button.
   void RunQuery();
   // A link of the full display asks for a search.
@@ -105,6 +109,8 @@ class QueryPanel : public QObject {
   bool sadShown() const;
   QPlainTextEdit* hintBox() const { return HintMemo; }
   TSelectorComboBox* narrowSelector() const { return NarrowComboBox; }
+  QCheckBox* restrictionBox() const { return OgrCheckBox; }
+  TOgrForm* restrictionWindow() const { return ogr_form_; }
   QButtonGroup* operatorGroup() const { return logic_buttons_; }
   QButtonGroup* truncationGroup() const { return tranc_buttons_; }
   // The area's controls in the order Tab visits them: the term buttons, the
@@ -172,6 +178,7 @@ class QueryPanel : public QObject {
   TSelectorComboBox* NarrowComboBox = nullptr;
   QCheckBox* OgrCheckBox = nullptr;
   QToolButton* OgrSpeedButton = nullptr;
+  TOgrForm* ogr_form_ = nullptr;
   QLabel* ResultLabel = nullptr;
   QLabel* ResultImage = nullptr;
   QPlainTextEdit* HintMemo = nullptr;

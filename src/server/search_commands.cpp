@@ -1,6 +1,7 @@
 // Search commands: K (dictionary and sequential search) and R (full-text search).
 
 #include <algorithm>
+#include <limits>
 
 #include "records/numbers.h"
 #include "records/record.h"
@@ -104,7 +105,9 @@ Answer Service::Search(const Request& request, RequestWork& work) {
   }
   if (!condition.empty()) {
     const int32_t low = std::max(StrToIntDef(request.Param(5), 1), 1);
-    const int32_t high = StrToIntDef(request.Param(6), 1);
+    // The restriction window reads to the end with a last MFN of 0.
+    int32_t high = StrToIntDef(request.Param(6), 1);
+    if (high <= 0) high = std::numeric_limits<int32_t>::max();
     std::vector<int32_t> candidates;
     if (expression.empty()) {
       candidates = database->WithReader([&](Store& store) { return store.LiveMfns(low, high); });

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -14,12 +15,15 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "net/commands.h"
 #include "records/code_page.h"
 #include "records/deflexion.h"
 #include "search/qt_diction_panel.h"
+#include "search/ogr_form.h"
 #include "search/qt_query_panel.h"
+#include "search/sequential_query.h"
 #include "station/qt_window_passes.h"
 #include "started_main_window.h"
 #include "widgets/qt_selector_combo_box.h"
@@ -317,14 +321,13 @@ TEST_F(QueryPanelTest, TypingHintQualifiersAndDeletingTerms) {
   EXPECT_FALSE(panel_->hintBox()->isVisibleTo(main_)) << "disarmed until the kind changes";
   EXPECT_EQ(TermTexts(), (std::vector<std::string>{"лес", "поле"}));
 
-  // A qualifier chosen later applies to every term; the restriction controls wait for their window.
+  // A qualifier chosen later applies to every term.
   TSelectorComboBox* qualifiers = main_->panels().CvalifComboBox;
   ASSERT_TRUE(qualifiers->isEnabled());
   qualifiers->setCurrentIndex(1);
   emit qualifiers->chosen(1);
   EXPECT_EQ(panel_->Terms()[0].qualifier, 1);
   EXPECT_EQ(panel_->Terms()[1].qualifier, 1);
-  EXPECT_FALSE(main_->findChild<QWidget*>("OgrCheckBox")->isEnabled());
   panel_->truncationGroup()->button(1)->click();
   Run();
   const QueryRow& row = CheckNewQuery(1);
@@ -349,6 +352,68 @@ TEST_F(QueryPanelTest, TypingHintQualifiersAndDeletingTerms) {
   EXPECT_EQ(TermTexts(), std::vector<std::string>{"ПРИВЕТ"});
   EXPECT_EQ(panel_->Terms()[3].prefix, "K=");
   EXPECT_EQ(panel_->Terms()[3].qualifier, 1);
+}
+
+}  // namespace
+}  // namespace talum
+
+namespace talum {
+namespace {
+
+// Types into a masked field of the restriction window as a reader does.
+void TypeBound(QLineEdit* field, const QString& digits) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  field->setCursorPosition(0);
+  QTest::keyClicks(field, digits);
+}
+
+TEST_F(QueryPanelTest, RestrictedSearchesKeepTheYearsWithinTheBounds) {
+  TOgrForm* window = panel_->restrictionWindow();
+  // A half-typed year is refused on OK; four blank fields close nothing.
+  QTimer::singleShot(0, window, [&] {
+    TypeBound(window->field(0), "19");
+    window->okButton()->click();
+    EXPECT_EQ(prompt_.records.back().text, "Invalid data");
+    EXPECT_TRUE(window->isVisible());
+    TypeBound(window->field(0), "");
+    window->okButton()->click();
+    EXPECT_TRUE(window->isVisible()) << "nothing to restrict by";
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  panel_->restrictionBox()->click();
+  EXPECT_FALSE(panel_->restrictionBox()->isChecked());
+
+  QTimer::singleShot(0, window, [&] {
+    TypeBound(window->field(0), "1950");
+    TypeBound(window->field(1), "1960");
+    window->okButton()->click();
+  });
+  panel_->restrictionBox()->click();
+  ASSERT_TRUE(panel_->restrictionBox()->isChecked());
+
+  const std::string history = Locate("истор");
+  panel_->TakeTerm(history);
+  Run();
+  const QueryRow& row = CheckNewQuery(1);
+  EXPECT_TRUE(row.description.ends_with(") " + workstation_->Message(932))) << row.description;
+  const std::string plain = "\"K=" + RemoveEnding(history) + "$\"";
+  const int all = ServerHits(plain);
+  EXPECT_GT(row.hits, 0);
+  EXPECT_LT(row.hits, all);
+  AnswerList answer;
+  const std::optional<SequentialQuery> sent = ReadSequentialQuery(row.expression);
+  ASSERT_TRUE(sent) << row.expression;
+  EXPECT_EQ(sent->base, plain);
+  ASSERT_EQ(SearchSequential(workstation_->engine(), "CAT", sent->base, 0, answer, sent->format, 0, 1, "v210^d,v934", 1),
+            1);
+  ASSERT_EQ(answer.size(), static_cast<size_t>(row.hits) + 2);
+  for (size_t i = 2; i < answer.size(); ++i) {
+    const size_t mark = answer[i].text.find('#');
+    const std::string year = answer[i].text.substr(mark == std::string::npos ? 0 : mark + 1, 4);
+    EXPECT_TRUE(year >= "1950" && year <= "1960") << answer[i].text;
+  }
 }
 
 }  // namespace
