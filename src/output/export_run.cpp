@@ -62,7 +62,6 @@ void ExportRun::ExportRecord(std::string_view stored_line, int32_t mfn, std::str
   if (fst_) CountFailure(ReshapeByFst(engine_, database_, fst_->entries, record_, scratch_), mfn, summary);
   if (UsesExportMapping(settings_.form)) {
     CountFailure(MapRecord(engine_, database_, *mapping_, record_, mapped_, scratch_), mfn, summary);
-    mapped_.mfn = mfn;
     if (settings_.form == ExportForm::kRis) {
       AppendRisRecord(mapped_, out);
     } else if (settings_.form == ExportForm::kBibTex) {
