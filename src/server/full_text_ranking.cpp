@@ -31,6 +31,19 @@ double Boost(std::string_view text, double fallback) {
 
 bool Holds(const std::vector<int32_t>& tags, int32_t tag) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
 
+// The weighted count of the postings of `mfn` among `postings`.
+double WeightOf(const std::vector<Posting>& postings, int32_t mfn, const RankingSettings& settings) {
+  auto at = std::lower_bound(postings.begin(), postings.end(), mfn,
+                             [](const Posting& p, int32_t wanted) { return p.mfn < wanted; });
+  double weight = 0;
+  for (; at != postings.end() && at->mfn == mfn; ++at) {
+    weight += Holds(settings.title_tags, at->tag)    ? settings.title_boost
+              : Holds(settings.author_tags, at->tag) ? settings.author_boost
+                                                     : 1.0;
+  }
+  return weight;
+}
+
 bool InWord(char c) {
   const unsigned char byte = static_cast<unsigned char>(c);
   return byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -50,35 +63,6 @@ RankingSettings RankingSettings::FromProfile(std::string_view profile_text) {
   return settings;
 }
 
-int WeighingPostingSource::Postings(std::string_view term, std::vector<Posting>& out, size_t limit) {
-  const size_t from = out.size();
-  const int code = inner_.Postings(term, out, limit);
-  Weigh(out, from);
-  return code;
-}
-
-int WeighingPostingSource::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) {
-  const size_t from = out.size();
-  const int code = inner_.PrefixPostings(prefix, out, limit);
-  Weigh(out, from);
-  return code;
-}
-
-void WeighingPostingSource::Weigh(const std::vector<Posting>& postings, size_t from) {
-  WordWeights& word = words_.emplace_back();
-  for (size_t i = from; i < postings.size(); ++i) {
-    const Posting& p = postings[i];
-    const double weight = Holds(settings_.title_tags, p.tag)    ? settings_.title_boost
-                          : Holds(settings_.author_tags, p.tag) ? settings_.author_boost
-                                                                : 1.0;
-    if (word.empty() || word.back().first != p.mfn) {
-      word.emplace_back(p.mfn, weight);
-    } else {
-      word.back().second += weight;
-    }
-  }
-}
-
 int CountWords(std::string_view text) {
   int words = 0;
   bool inside = false;
@@ -95,21 +79,19 @@ int CountWords(std::string_view text) {
   return words;
 }
 
-void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<WordWeights>& words,
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
               int64_t records, const RankingSettings& settings) {
   if (hits.size() < 2 || lengths.size() != hits.size()) return;
   const double average = std::max(
       1.0, std::accumulate(lengths.begin(), lengths.end(), 0.0) / static_cast<double>(lengths.size()));
   const double n = static_cast<double>(std::max<int64_t>(records, 1));
   std::vector<double> scores(hits.size(), 0.0);
-  for (const WordWeights& word : words) {
-    const double df = static_cast<double>(word.size());
+  for (const KeptTermPostings& word : words) {
+    const double df = static_cast<double>(word.records);
     const double idf = std::log(1.0 + (n - df + 0.5) / (df + 0.5));
     for (size_t i = 0; i < hits.size(); ++i) {
-      const auto found = std::lower_bound(word.begin(), word.end(), hits[i],
-                                          [](const auto& entry, int32_t mfn) { return entry.first < mfn; });
-      if (found == word.end() || found->first != hits[i]) continue;
-      const double tf = found->second;
+      const double tf = WeightOf(word.postings, hits[i], settings);
+      if (tf <= 0) continue;
       const double norm = settings.k1 * (1.0 - settings.b + settings.b * lengths[i] / average);
       scores[i] += idf * tf * (settings.k1 + 1.0) / (tf + norm);
     }

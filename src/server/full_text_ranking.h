@@ -6,10 +6,9 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "server/store.h"
+#include "server/search_expression.h"
 
 namespace talum {
 
@@ -32,42 +31,18 @@ struct RankingSettings {
   static RankingSettings FromProfile(std::string_view profile_text);
 };
 
-// For one word of the query: each record holding it, in MFN order, with the
-// word's count there, an occurrence in a title line counting title_boost times
-// and in an author line author_boost times.
-using WordWeights = std::vector<std::pair<int32_t, double>>;
-
-// Passes on the postings of another source and keeps the weights of each term
-// looked up, in the order of the look-ups (the query's words, as the full-text
-// search builds its expression).
-class WeighingPostingSource : public PostingSource {
- public:
-  WeighingPostingSource(PostingSource& inner, const RankingSettings& settings)
-      : inner_(inner), settings_(settings) {}
-
-  int Postings(std::string_view term, std::vector<Posting>& out, size_t limit) override;
-  int PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) override;
-
-  // The weights gathered, one entry per look-up; the source keeps none after.
-  std::vector<WordWeights> TakeWords() { return std::move(words_); }
-
- private:
-  void Weigh(const std::vector<Posting>& postings, size_t from);
-
-  PostingSource& inner_;
-  const RankingSettings& settings_;
-  std::vector<WordWeights> words_;
-};
-
 // The number of words of a text as the length of a record counts them: runs of
 // letters and digits (any byte above 127 counts as a letter), a subfield mark
 // ("^" and its code) standing between words.
 int CountWords(std::string_view text);
 
 // Orders `hits` best first by their BM25 scores (records of equal score keep MFN
-// order). `lengths[i]` is the word count of hits[i] (its full-text fields),
-// `records` the number of records in the database.
-void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<WordWeights>& words,
+// order). `words` holds the postings of each word of the query as the search kept
+// them; only those of the hits are weighed, an occurrence in a title line counting
+// title_boost times and in an author line author_boost times. `lengths[i]` is the
+// word count of hits[i] (its full-text fields), `records` the number of records in
+// the database.
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
               int64_t records, const RankingSettings& settings);
 
 }  // namespace talum

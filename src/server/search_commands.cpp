@@ -167,15 +167,12 @@ Answer Service::SearchFullText(const Request& request, RequestWork& work) {
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);
   const RankingSettings ranking = RankingSettings::FromProfile(folder_.Profile(request.workstation).value_or(""));
   std::vector<int32_t> hits;
-  std::vector<WordWeights> words;
+  std::vector<KeptTermPostings> words;
   int64_t records = 0;
   const int code = database->WithReader([&](Store& store) {
     if (!ranking.enabled) return RunSearch(expression, store, hits, work.budget);
-    WeighingPostingSource weighing(store, ranking);
-    const int found = RunSearch(expression, weighing, hits, work.budget);
-    words = weighing.TakeWords();
     records = store.NextMfn() - 1;
-    return found;
+    return RunSearch(expression, store, hits, work.budget, &words);
   });
   if (code != 0) return CodeAnswer(code);
   if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
