@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "records/numbers.h"
+#include "records/record.h"
 #include "server/ini_file.h"
 
 namespace talum {
@@ -77,6 +78,23 @@ int CountWords(std::string_view text) {
     inside = in_word;
   }
   return words;
+}
+
+int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
+                    WorkBudget& budget, std::vector<int>& lengths) {
+  lengths.clear();
+  AnswerList rec;
+  for (const int32_t mfn : hits) {
+    if (!budget.SpendRecord()) return kCodeWorkBudgetSpent;
+    int words = 0;
+    if (store.Read(mfn, rec) == 0) {
+      for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
+        if (Holds(tags, rec[i].tag)) words += CountWords(rec[i].text);
+      }
+    }
+    lengths.push_back(words);
+  }
+  return 0;
 }
 
 void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "server/search_expression.h"
+#include "server/store.h"
+#include "server/work_budget.h"
 
 namespace talum {
 
@@ -35,6 +37,12 @@ struct RankingSettings {
 // letters and digits (any byte above 127 counts as a letter), a subfield mark
 // ("^" and its code) standing between words.
 int CountWords(std::string_view text);
+
+// The full-text length of each hit: the words of its fields with the tags `tags`
+// (a missing record counts 0), read from `store`, each record spent from the
+// budget. 0, or -7 when the budget is spent.
+int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
+                    WorkBudget& budget, std::vector<int>& lengths);
 
 // Orders `hits` best first by their BM25 scores (records of equal score keep MFN
 // order). `words` holds the postings of each word of the query as the search kept

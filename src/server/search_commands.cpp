@@ -39,23 +39,6 @@ std::vector<int32_t> FullTextTags(const IndexTable& table, std::string_view pref
 
 }  // namespace
 
-int Service::FullTextLengths(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
-                             std::string_view prefix, std::vector<int>& lengths) {
-  const std::vector<int32_t> tags = FullTextTags(database.Table(), prefix);
-  lengths.clear();
-  AnswerList rec;
-  for (const int32_t mfn : hits) {
-    const int read = ReadCounted(database, mfn, rec, work);
-    if (read == kCodeWorkBudgetSpent) return read;
-    int words = 0;
-    for (size_t i = kRecordHeaderLines; read == 0 && i < rec.size(); ++i) {
-      if (std::find(tags.begin(), tags.end(), rec[i].tag) != tags.end()) words += CountWords(rec[i].text);
-    }
-    lengths.push_back(words);
-  }
-  return 0;
-}
-
 int Service::AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
                      int first, int count, std::string_view format, Answer& answer) {
   const size_t begin = static_cast<size_t>(std::max(first, 1) - 1);
@@ -169,19 +152,19 @@ Answer Service::SearchFullText(const Request& request, RequestWork& work) {
   std::vector<int32_t> hits;
   std::vector<KeptTermPostings> words;
   int64_t records = 0;
+  std::vector<int> lengths;
   const int code = database->WithReader([&](Store& store) {
     if (!ranking.enabled) return RunSearch(expression, store, hits, work.budget);
+    const int found = RunSearch(expression, store, hits, work.budget, &words);
+    if (found != 0) return found;
+    if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
+    if (hits.size() < 2) return 0;
     records = store.NextMfn() - 1;
-    return RunSearch(expression, store, hits, work.budget, &words);
+    return FullTextLengths(store, hits, FullTextTags(database->Table(), prefix), work.budget, lengths);
   });
   if (code != 0) return CodeAnswer(code);
   if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
-  if (ranking.enabled && hits.size() > 1) {
-    std::vector<int> lengths;
-    const int read = FullTextLengths(work, *database, hits, prefix, lengths);
-    if (read != 0) return CodeAnswer(read);
-    RankHits(hits, lengths, words, records, ranking);
-  }
+  if (ranking.enabled) RankHits(hits, lengths, words, records, ranking);
   Answer answer = NewAnswer();
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));

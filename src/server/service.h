@@ -75,10 +75,6 @@ class Service {
   // 0, or the code that stopped it (-5, -7; 0 with the answer too large).
   static int AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
                      int first, int count, std::string_view format, Answer& answer);
-  // The full-text length of each hit: the words of its fields that the indexing
-  // lines writing `prefix` read (a missing record counts 0). 0, or -7.
-  static int FullTextLengths(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
-                             std::string_view prefix, std::vector<int>& lengths);
 
   DataFolder& folder_;
   ServerLimits limits_;
