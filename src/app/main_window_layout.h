@@ -31,6 +31,8 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"SearchMainMenuItem", "@961", 1},
     {"SearchKindMainMenuItem", "@991", 2},
     {"SearchDebilMainMenuItem", "@905", 2},
+    {"SearchComplMainMenuItem", "@95", 2},
+    {"SearchSeqMainMenuItem", "@106", 2},
     {"QueryHistoryMainMenuItem", "@50", 2},
     {"DisplayMainMenuItem", "@89", 1},
     {"DisplayFullRecordMainMenuItem", "@71", 2},

@@ -41,7 +41,9 @@
 #include "search/qt_brief_list_panel.h"
 #include "search/qt_diction_panel.h"
 #include "search/qt_query_panel.h"
+#include "search/compl_search_form.h"
 #include "search/query_form.h"
+#include "search/seq_search_form.h"
 #include "search/search_kind_choice.h"
 #include "station/message_numbers.h"
 #include "station/profile_keys.h"
@@ -89,6 +91,11 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   query_hooks.portion_size = [this] { return BriefPortionSize(); };
   query_hooks.open_database = [this](const std::string& name) { return OpenLinkDatabase(name); };
   query_hooks.choose_format = [this](const std::string& name) { ChooseFormat(name); };
+  query_hooks.divert_term = [this](const std::string& term) {
+    if (!compl_form_ || !compl_form_->isVisible()) return false;
+    compl_form_->TakeTerm(term);
+    return true;
+  };
   query_panel_ = new QueryPanel(workstation_, query_history_, search_operation_,
                                 {panels_.QueryArea, panels_.TermGrid, panels_.CvalifComboBox, panels_.RunQueryBitBtn,
                                  QueryComboBox, panels_.DictionStringGrid, panels_.BriefRecGrid},
@@ -102,6 +109,20 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   history_hooks.take_term = [this](const std::string& term) { query_panel_->TakeTerm(term); };
   history_hooks.clear_history = [this] { query_panel_->ClearHistory(); };
   query_form_ = new TQueryForm(workstation_, query_history_, std::move(history_hooks), this);
+  TComplexSearchForm::Hooks complex_hooks;
+  complex_hooks.record = [this](const SearchRecord& record) { return query_panel_->RecordSearch(record); };
+  complex_hooks.switch_kind = [this](int kind) { DictionComboBox->setCurrentIndex(kind); };
+  complex_hooks.dictionary_kind = [this] { return DictionComboBox->currentIndex(); };
+  complex_hooks.locate = [this](const std::string& term) { panels_.DictionKeyEdit->setText(Text(term)); };
+  complex_hooks.borrow_dictionary = [this] { return panels_.DictionPage; };
+  complex_hooks.return_dictionary = [this](QWidget* page) {
+    panels_.UpperSplitter->insertWidget(0, page);
+    page->show();
+  };
+  compl_form_ = new TComplexSearchForm(workstation_, std::move(complex_hooks), this);
+  seq_form_ = new TSeqSearchForm(workstation_, query_history_,
+                                 {[this](const SearchRecord& record) { return query_panel_->RecordSearch(record); }},
+                                 this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
@@ -192,6 +213,20 @@ void TRmainForm::BuildMenu() {
     if (opened_) debil_form_->Open();
   });
   menuItem("SearchDebilMainMenuItem")->setToolTip("@905");
+  connect(menuItem("SearchComplMainMenuItem"), &QAction::triggered, this, [this] {
+    if (!opened_ || workstation_.Busy()) return;
+    query_panel_->ClearTerms(false);
+    if (compl_form_->Open() == TComplexSearchForm::kDisplay) panels_.BriefRecGrid->setFocus();
+  });
+  menuItem("SearchComplMainMenuItem")->setToolTip("@95");
+  menuItem("SearchComplMainMenuItem")->setEnabled(false);
+  connect(menuItem("SearchSeqMainMenuItem"), &QAction::triggered, this, [this] {
+    if (!opened_ || workstation_.Busy()) return;
+    query_panel_->ClearTerms(false);
+    if (seq_form_->Open() == TSeqSearchForm::kDisplay) panels_.BriefRecGrid->setFocus();
+  });
+  menuItem("SearchSeqMainMenuItem")->setToolTip("@106");
+  menuItem("SearchSeqMainMenuItem")->setEnabled(false);
   connect(menuItem("QueryHistoryMainMenuItem"), &QAction::triggered, this, [this] {
     if (!workstation_.Busy()) query_form_->Open();
   });
@@ -249,6 +284,10 @@ void TRmainForm::BuildToolBars() {
   search_bar->addAction(menuItem("SearchKindMainMenuItem"));
   search_bar->addAction(menuItem("SearchDebilMainMenuItem"));
   search_bar->widgetForAction(menuItem("SearchDebilMainMenuItem"))->setObjectName("SearchDebilToolButton");
+  search_bar->addAction(menuItem("SearchComplMainMenuItem"));
+  search_bar->widgetForAction(menuItem("SearchComplMainMenuItem"))->setObjectName("SearchComplToolButton");
+  search_bar->addAction(menuItem("SearchSeqMainMenuItem"));
+  search_bar->widgetForAction(menuItem("SearchSeqMainMenuItem"))->setObjectName("SearchSeqToolButton");
   search_bar->addAction(menuItem("QueryHistoryMainMenuItem"));
   search_bar->widgetForAction(menuItem("QueryHistoryMainMenuItem"))->setObjectName("QueryHistoryToolButton");
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
@@ -590,6 +629,10 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   const SearchSettings& search = opener_.Search();
   debil_form_->SetDatabase({opened.name, search.simple_search_prefix, settings_.dictionary_portion,
                             search.deflex_keywords, search.min_highlight_length});
+  seq_form_->SetDatabase(opened.name);
+  compl_form_->SetDatabase(opened.name, search);
+  menuItem("SearchComplMainMenuItem")->setEnabled(search.complex_search);
+  menuItem("SearchSeqMainMenuItem")->setEnabled(search.sequential_search);
   {
     // Rebuilt quietly: the display learns the choice once, at the end.
     const QSignalBlocker quiet(FormatComboBox);

@@ -53,6 +53,8 @@ class TLabelForm;
 class TSelectorComboBox;
 class TDebilForm;
 class TQueryForm;
+class TSeqSearchForm;
+class TComplexSearchForm;
 class TUnicodeForm;
 class TWaitForm;
 
@@ -95,6 +97,8 @@ class TRmainForm : public QMainWindow {
   QueryPanel* queryPanel() const { return query_panel_; }
   TDebilForm* simpleSearch() const { return debil_form_; }
   TQueryForm* historyWindow() const { return query_form_; }
+  TSeqSearchForm* sequentialSearch() const { return seq_form_; }
+  TComplexSearchForm* complexSearch() const { return compl_form_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
   BriefListPanel* briefPanel() const { return brief_panel_; }
@@ -199,6 +203,8 @@ class TRmainForm : public QMainWindow {
   BriefListPanel* brief_panel_ = nullptr;
   TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
   TQueryForm* query_form_ = nullptr;  // the query history window, a child window
+  TSeqSearchForm* seq_form_ = nullptr;  // the sequential search, a child window
+  TComplexSearchForm* compl_form_ = nullptr;  // the complex search, a child window
   QMenu* tool_bar_menu_ = nullptr;
   std::unique_ptr<THelpForm> help_form_;  // made at the first call for help
   QMenuBar* MenuStrip;  // the menus, inside the menu tool bar

@@ -57,4 +57,13 @@ ComposedComplex ComposeComplexExpression(const std::vector<ComplexRow>& rows, co
   return composed;
 }
 
+ComplexRow ComplexRowOfKind(int kind, const SearchSettings& settings) {
+  ComplexRow row;
+  row.kind = kind;
+  const bool qualified = kind >= 0 && static_cast<size_t>(kind) < settings.kinds.size() &&
+                         settings.kinds[static_cast<size_t>(kind)].prefix == settings.qualifier_prefix;
+  row.qualifier = qualified && !settings.qualifiers.empty() ? 0 : -1;
+  return row;
+}
+
 }  // namespace talum

@@ -20,6 +20,11 @@ struct ComplexRow {
   int op = 1;             // to the next row: 0 "+" (or), 1 "*" (and), 2 "^" (and not)
 };
 
+// A row given the search kind `kind`: its term cleared, truncated, the first
+// qualifier when the kind is the qualified one and qualifiers exist, joined to
+// the next row with "and".
+ComplexRow ComplexRowOfKind(int kind, const SearchSettings& settings);
+
 struct ComposedComplex {
   enum class Outcome {
     kComposed,

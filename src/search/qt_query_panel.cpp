@@ -270,6 +270,7 @@ void QueryPanel::WriteTerms(const std::vector<QueryTerm>& rows) {
 }
 
 void QueryPanel::TakeTerm(const std::string& term) {
+  if (hooks_.divert_term && hooks_.divert_term(term)) return;
   const std::vector<QueryTerm> rows = Terms();
   for (size_t row = 0; row < rows.size(); ++row) {
     if (!rows[row].Empty()) continue;

@@ -66,6 +66,8 @@ class QueryPanel : public QObject {
     std::function<bool(const std::string& database)> open_database;
     // A link names a display format: the format selector chooses it.
     std::function<void(const std::string& format)> choose_format;
+    // A window that borrows the dictionary takes its terms instead: true when it took this one.
+    std::function<bool(const std::string& term)> divert_term;
   };
 
   QueryPanel(Workstation& workstation, QueryHistory& history, SearchOperation& search, const Widgets& widgets,

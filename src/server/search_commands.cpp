@@ -14,6 +14,13 @@ namespace talum {
 namespace {
 
 constexpr int kDefaultFullTextMax = 100;
+
+// A condition in parentheses is a repeat group: one '1' or '0' per pass, the
+// last pass (no occurrence left) adding its '0'. The record is kept when the
+// condition held on the first pass; "1" alone is the plain condition's answer.
+bool KeptByFirstPass(std::string_view out) {
+  return out.starts_with('1') && out.find_first_not_of("01") == std::string_view::npos;
+}
 constexpr int kFullTextMaxLimit = 32000;
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
@@ -108,7 +115,7 @@ Answer Service::Search(const Request& request, RequestWork& work) {
       if (read != 0 || RecIsDeleted(rec)) continue;
       const int code = Format(work, *database, rec, condition, out);
       if (code != 0) return CodeAnswer(code);
-      if (any_occurrence ? out.find('1') != std::string::npos : out == "1") hits.push_back(mfn);
+      if (any_occurrence ? out.find('1') != std::string::npos : KeptByFirstPass(out)) hits.push_back(mfn);
     }
   }
   Answer answer = NewAnswer();
