@@ -221,16 +221,27 @@ std::string SearchPacket(const std::string& expression, int count) {
   return std::to_string(rest.size()) + "\n" + rest;
 }
 
-// Latency of one kind of search under state.range(0) concurrent clients; reports
-// the median and the 99th percentile in milliseconds.
-void SearchLatency(benchmark::State& state, const std::string& expression, int count) {
+// A full-text search (command R) of `words`, at most `maximum` hits, the first 20
+// formatted by nothing (MFNs only), from workstation R (ranked) or U (its profile
+// keeps MFN order).
+std::string FullTextPacket(char workstation, const std::string& words, int maximum) {
+  const std::string line = words + "\x1F\x1F" "0\x1F" "KT=\x1F-1\x1F\x1F" + std::to_string(maximum);
+  const std::string body = std::string(1, workstation) + "\nR\n1\n1\npw\nbench\n\n\n\nBENCH\n\n20\n1\n\n0\n0\n\n" + line + "\n";
+  const std::string rest = "R\n" + body;
+  return std::to_string(rest.size()) + "\n" + rest;
+}
+
+// Latency of one request under state.range(0) concurrent clients; reports the
+// median and the 99th percentile in milliseconds.
+void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
   const fs::path root = BenchFolder();
   if (!fs::exists(root / "store" / "BENCH.sqlite")) {
     state.SkipWithError("run BM_IndexBuild100k first (same run)");
     return;
   }
-  fs::create_directories(root / "server");
-  std::ofstream(root / "server" / "users.ini") << "[bench]\nPassword=pw\nWorkstations=R\n";
+  fs::create_directories(root / "server" / "profiles");
+  std::ofstream(root / "server" / "users.ini") << "[bench]\nPassword=pw\nWorkstations=R,U\n";
+  std::ofstream(root / "server" / "profiles" / "U.ini") << "[Search]\nFullTextRanking=0\n";
   DataFolder folder(root);
   Service service(folder, nullptr);
   TcpServer server(service, 4);
@@ -241,7 +252,6 @@ void SearchLatency(benchmark::State& state, const std::string& expression, int c
   }
   std::thread serving([&] { server.Run(); });
   const int clients = static_cast<int>(state.range(0));
-  const std::string packet = SearchPacket(expression, count);
   std::vector<double> latencies;
   for (auto _ : state) {
     std::vector<std::vector<double>> per_client(clients);
@@ -270,6 +280,10 @@ void SearchLatency(benchmark::State& state, const std::string& expression, int c
   state.counters["requests"] = static_cast<double>(latencies.size());
 }
 
+void SearchLatency(benchmark::State& state, const std::string& expression, int count) {
+  SearchLatencyOf(state, SearchPacket(expression, count));
+}
+
 // "СИБИРЬ735" is a word of the long tail (in about 8% of the records), "СИБИРЬ"
 // and "ПОЭЗИЯ" are among the commonest (each in about two thirds of them).
 void BM_KeywordSearch(benchmark::State& state) { SearchLatency(state, "\"K=СИБИРЬ735\"", 1); }
@@ -282,6 +296,17 @@ BENCHMARK(BM_KeywordSearch)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CommonKeyword)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TwoTermAnd)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Portion20)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime();
+
+// Full-text search, ranked (workstation R) beside MFN order (U), with the
+// default maximum of 100 hits and with 1,000: a tail word and a common one.
+void BM_FullTextRanked(benchmark::State& state) {
+  SearchLatencyOf(state, FullTextPacket('R', "сибирь735 поэзия", static_cast<int>(state.range(1))));
+}
+void BM_FullTextUnranked(benchmark::State& state) {
+  SearchLatencyOf(state, FullTextPacket('U', "сибирь735 поэзия", static_cast<int>(state.range(1))));
+}
+BENCHMARK(BM_FullTextUnranked)->Args({1, 100})->Args({1, 1000})->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FullTextRanked)->Args({1, 100})->Args({1, 1000})->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace talum

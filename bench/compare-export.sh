@@ -3,8 +3,9 @@
 # catalogue_records.h imported into a local talumd, exported by `talum export
 # --mfn 1- --iso` (wall clock: the server formats every record for the client),
 # and in the same run yaz-marcdump converting the same records from its line form
-# to ISO 2709, and from ISO 2709 to ISO 2709. Records per second of wall clock and
-# of CPU time (user + system of the program), peak memory (/usr/bin/time -v).
+# to ISO 2709, and from ISO 2709 to ISO 2709; then `talum export --marcxml` beside
+# yaz-marcdump converting the ISO 2709 file to MARCXML. Records per second of wall
+# clock and of CPU time (user + system of the program), peak memory (/usr/bin/time -v).
 #
 #   bench/compare-export.sh [BUILD_DIR]      (default build/release; release preset)
 set -euo pipefail
@@ -16,7 +17,7 @@ talumd="$build/src/server/talumd"
 for program in "$bench" "$talum" "$talumd"; do
   [[ -x $program ]] || { echo "compare-export: build $program first (release preset)" >&2; exit 2; }
 done
-command -v yaz-marcdump >/dev/null || { echo "compare-export: yaz-marcdump is not installed" >&2; exit 2; }
+command -v yaz-marcdump >/dev/null || { echo "compare-export: yaz-marcdump is not installed (Debian package yaz; scripts/deps installs it)" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "compare-export: /usr/bin/time is not installed" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -67,10 +68,17 @@ measure sh -c "yaz-marcdump -i line -o marc '$work/records.line' > /dev/null"
 line_wall=$wall line_cpu=$cpu line_peak=$peak
 measure sh -c "yaz-marcdump -i marc -o marc '$work/export.iso' > /dev/null"
 iso_wall=$wall iso_cpu=$cpu iso_peak=$peak
+measure "$talum" export BENCH --mfn 1- --marcxml -o "$work/export.xml" --user bench --password bench \
+  --port "$port" > /dev/null
+xml_wall=$wall xml_cpu=$cpu xml_peak=$peak
+measure sh -c "yaz-marcdump -i marc -o marcxml '$work/export.iso' > /dev/null"
+yaz_xml_wall=$wall yaz_xml_cpu=$cpu yaz_xml_peak=$peak
 
 printf '%s records, %s bytes of ISO 2709\n\n' "$records" "$(stat -c %s "$work/export.iso")"
 printf '%-44s %12s %12s %11s\n' "" "rec/s wall" "rec/s CPU" "peak"
 row "talum export from talumd (client CPU)" "$export_wall" "$export_cpu" "$export_peak"
 row "yaz-marcdump, line form -> ISO 2709" "$line_wall" "$line_cpu" "$line_peak"
 row "yaz-marcdump, ISO 2709 -> ISO 2709" "$iso_wall" "$iso_cpu" "$iso_peak"
+row "talum export --marcxml from talumd" "$xml_wall" "$xml_cpu" "$xml_peak"
+row "yaz-marcdump, ISO 2709 -> MARCXML" "$yaz_xml_wall" "$yaz_xml_cpu" "$yaz_xml_peak"
 printf '\ntalumd CPU over the whole run (import not included): %s s\n' "$server_cpu"

@@ -42,7 +42,10 @@ int RunWriteCommand(std::span<const std::string> args, CliStreams streams);
 // talum file PATHCODE DB NAME
 int RunFileCommand(std::span<const std::string> args, CliStreams streams);
 
-// talum export DB (--query E | --mfn FROM-TO | --mfns LIST) (--iso | --text) ... -o FILE
+// talum cite DB MFN... [--format F]  (cli_cite.cpp)
+int RunCiteCommand(std::span<const std::string> args, CliStreams streams);
+
+// talum export DB (--query E | --mfn FROM-TO | --mfns LIST) (--iso | --text | ...) ... -o FILE
 // (export_command.cpp)
 int RunExportCommand(std::span<const std::string> args, CliStreams streams);
 // talum print DB (--query E | --mfn FROM-TO | --mfns LIST) [--format NAME] ... -o FILE

@@ -18,7 +18,8 @@ constexpr CommandEntry kCommands[] = {
     {"read", RunReadCommand, "print records in the text form"},
     {"write", RunWriteCommand, "write records given in the text form"},
     {"file", RunFileCommand, "print a text file of the server"},
-    {"export", RunExportCommand, "write records to an ISO 2709 or text-form file"},
+    {"export", RunExportCommand, "write records to a file: ISO 2709, text, MARCXML, RIS, BibTeX, CSV"},
+    {"cite", RunCiteCommand, "print references to records in the form of GOST R 7.0.100-2018"},
     {"print", RunPrintCommand, "write formatted records as one RTF, HTML or PDF document"},
     {"mail", RunMailCommand, "send formatted records as one document by e-mail"},
 };

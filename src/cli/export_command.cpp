@@ -1,4 +1,5 @@
-// talum export: writes records of a database to an ISO 2709 or text-form file.
+// talum export: writes records of a database to a file: ISO 2709, the text form,
+// MARCXML, RIS, BibTeX or CSV.
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "net/server_resources.h"
 #include "output/export_run.h"
 #include "output/export_sources.h"
+#include "records/code_page.h"
 #include "records/numbers.h"
 #include "records/range_list.h"
 #include "station/ini_key.h"
@@ -33,7 +35,8 @@ namespace {
 
 constexpr std::string_view kHelp =
     "usage: talum export DB (--query EXPRESSION | --mfn FROM-TO | --mfns LIST)\n"
-    "                       (--iso | --text) [--fst NAME] [--coding utf8|windows|dos]\n"
+    "                       (--iso | --text | --marcxml | --ris | --bibtex | --csv)\n"
+    "                       [--fst NAME] [--coding utf8|windows|dos]\n"
     "                       [--field-delimiter N] [--record-delimiter N] [--strict]\n"
     "                       -o FILE [connection options]\n"
     "\n"
@@ -46,6 +49,12 @@ constexpr std::string_view kHelp =
     "  --iso                ISO 2709, records one after another\n"
     "  --text               the text form: \"#tag: value\" per field, \"*****\" after\n"
     "                       each record, lines ended by CR LF\n"
+    "  --marcxml            MARCXML (MARC 21 slim): the fields as ISO 2709 would\n"
+    "                       carry them, \"^\" opening subfields; UTF-8\n"
+    "  --ris, --bibtex, --csv\n"
+    "                       for reference managers and spreadsheets: the elements\n"
+    "                       (author, title, year ...) the database's mapping table\n"
+    "                       EXPMAP.TAB gives; UTF-8\n"
     "  --fst NAME           reshapes every record by the field selection table\n"
     "                       NAME.FST of the database; a table whose name occurs\n"
     "                       in the profile's list of MARC tables (PRMARCFORMAT of\n"
@@ -95,9 +104,16 @@ std::string ReadRequest(const CommandLine& line, ExportRequest& request) {
     return it == line.values.end() ? nullptr : &it->second;
   };
   if (std::string error = ReadRecordSelection(line, request.records); !error.empty()) return error;
-  const bool iso = line.flags.contains("--iso"), text = line.flags.contains("--text");
-  if (iso == text) return "give one of --iso and --text";
-  request.settings.form = iso ? ExportForm::kIso2709 : ExportForm::kText;
+  constexpr std::pair<const char*, ExportForm> kForms[] = {
+      {"--iso", ExportForm::kIso2709}, {"--text", ExportForm::kText}, {"--marcxml", ExportForm::kMarcXml},
+      {"--ris", ExportForm::kRis},     {"--bibtex", ExportForm::kBibTex}, {"--csv", ExportForm::kCsv}};
+  int forms = 0;
+  for (const auto& [flag, form] : kForms) {
+    if (!line.flags.contains(flag)) continue;
+    request.settings.form = form;
+    ++forms;
+  }
+  if (forms != 1) return "give one of --iso, --text, --marcxml, --ris, --bibtex and --csv";
   if (const std::string* coding = value("--coding")) {
     std::string name = *coding;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -157,7 +173,8 @@ int Report(const ExportRequest& request, const ExportSummary& summary, CliStream
     status = kExitErrors;
   }
   if (summary.format_failures > 0) {
-    streams.err << "talum export: a format of " << request.fst << ".FST failed on "
+    streams.err << "talum export: a format of "
+                << (request.fst.empty() ? std::string(kExportMappingFile) : request.fst + ".FST") << " failed on "
                 << Records(static_cast<size_t>(summary.format_failures)) << " (first MFN "
                 << summary.first_format_failure_mfn << ", code " << summary.first_format_failure_code
                 << "); their fields hold what it wrote up to the failure\n";
@@ -188,7 +205,7 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
   CommandLine line;
   const std::string parse_error = ParseCommandLine(
       args, {"--query", "--mfn", "--mfns", "--fst", "--coding", "--field-delimiter", "--record-delimiter", "-o"},
-      {"--iso", "--text", "--strict"}, line);
+      {"--iso", "--text", "--marcxml", "--ris", "--bibtex", "--csv", "--strict"}, line);
   if (line.help) {
     streams.out << kHelp << kConnectionUsage;
     return kExitOk;
@@ -235,9 +252,32 @@ int RunExportCommand(std::span<const std::string> args, CliStreams streams) {
     request.settings.marc = IsMarcTable(request.fst, Read(profile, profile::kPrMarcFormat));
   }
 
+  std::optional<ExportMapping> mapping;
+  if (UsesExportMapping(request.settings.form)) {
+    const std::string file_name(kExportMappingFile);
+    mapping = ParseExportMapping(host.GetServerText(kDatabaseSettings, request.database, file_name));
+    if (host.failed_exchanges() > 0) {
+      connection.Report("the mapping table " + file_name + " could not be fetched");
+      return kExitConnection;
+    }
+    if (mapping->entries.empty()) {
+      connection.Report("the mapping table " + file_name + " of " + request.database +
+                        " is missing or maps nothing");
+      return kExitUsage;
+    }
+    for (const std::string& unknown : mapping->unknown_lines) {
+      streams.err << "talum export: " << file_name << ": the line \"" << AnsiToUtf8(unknown)
+                  << "\" names no element and was passed over\n";
+    }
+    if (mapping->truncated) {
+      streams.err << "talum export: " << file_name << ": lines past " << kMaxMappingLines << " were left out\n";
+    }
+  }
+
   std::unique_ptr<ExportRun> run;
   try {
-    run = std::make_unique<ExportRun>(formats, request.database, request.settings, fst ? &*fst : nullptr);
+    run = std::make_unique<ExportRun>(formats, request.database, request.settings, fst ? &*fst : nullptr,
+                                      mapping ? &*mapping : nullptr);
   } catch (const std::runtime_error& failure) {
     streams.err << "talum export: " << failure.what() << '\n';
     return kExitUsage;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextCharFormat>
@@ -20,6 +21,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <memory>
+
 #include "display/display_format_choice.h"
 #include "display/display_highlight.h"
 #include "display/display_html.h"
@@ -30,6 +33,7 @@
 #include "records/record.h"
 #include "station/message_numbers.h"
 #include "station/profile_keys.h"
+#include "station/qt_reference_copy.h"
 #include "station/workstation.h"
 
 namespace talum {
@@ -56,6 +60,12 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
   rich_edit_viewport_ = DisplayRichEdit->viewport();
   DisplayRichEdit->installEventFilter(this);
   rich_edit_viewport_->installEventFilter(this);
+  // The view's own menu (copy, select all) with "Копировать ссылку" for the record shown.
+  DisplayRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(DisplayRichEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(DisplayRichEdit->createStandardContextMenu(at));
+    ShowContextMenu(*menu, DisplayRichEdit->viewport()->mapToGlobal(at));
+  });
 
   // An own profile kept in memory: the display leaves no browser files behind.
   auto* profile = new QWebEngineProfile(this);
@@ -66,6 +76,14 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
   DisplayWebBrowser->setAccessibleName(Text(workstation_.Message(msg::kFullRecord)));
   web_page_ = new DisplayWebPage(profile, DisplayWebBrowser, [this](const QUrl& url) { return BrowserNavigation(url); });
   DisplayWebBrowser->setPage(web_page_);
+  DisplayWebBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The browser's copy, then the reference (the browser's own menu needs a request of
+  // its engine, which a menu asked for from the keyboard does not bring).
+  connect(DisplayWebBrowser, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(DisplayWebBrowser);
+    menu.addAction(DisplayWebBrowser->pageAction(QWebEnginePage::Copy));
+    ShowContextMenu(menu, DisplayWebBrowser->mapToGlobal(at));
+  });
   // A record shown while the reader pages through the brief list must not
   // take the keyboard from the list.
   web_page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
@@ -377,6 +395,14 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event) {
     if (!link.isEmpty()) ActivateRichLink(link);
   }
   return QObject::eventFilter(watched, event);
+}
+
+void DisplayPanel::ShowContextMenu(QMenu& menu, const QPoint& global) {
+  menu.addSeparator();
+  std::vector<int32_t> shown;
+  if (mfn_ > 0) shown.push_back(mfn_);
+  AddCopyReferenceItem(menu, workstation_, database_, std::move(shown));
+  menu.exec(global);
 }
 
 }  // namespace talum

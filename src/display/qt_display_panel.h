@@ -21,6 +21,8 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QPoint;
 class QStackedWidget;
 class QTextBrowser;
 class QToolButton;
@@ -99,6 +101,8 @@ class DisplayPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The view's context menu with "Копировать ссылку" for the record shown, at `global`.
+  void ShowContextMenu(QMenu& menu, const QPoint& global);
   void ShowRecordNow();
   void ClearDisplay();
   void ShowRtf(const std::string& rtf);

@@ -7,6 +7,7 @@
 #include "records/code_page.h"
 #include "records/range_list.h"
 #include "records/term_match.h"
+#include "records/transliteration.h"
 
 namespace talum {
 namespace {
@@ -39,12 +40,6 @@ size_t NthBlank(std::string_view text, int n) {
   }
   return at;
 }
-
-// The Latin spelling of а to я; the capitals take the same with its first letter
-// upper-cased.
-constexpr const char* kLatin[32] = {"a", "b", "v",  "g",  "d",  "e",    "zh", "z", "i", "i",  "k",
-                                    "l", "m", "n",  "o",  "p",  "r",    "s",  "t", "u", "f",  "kh",
-                                    "ts", "ch", "sh", "shch", "''", "y", "'",  "e", "iu", "ia"};
 
 }  // namespace
 
@@ -162,26 +157,9 @@ int ThinAngles(KeyCall& k) {
 // "T" one character, then the text: Cyrillic letters а to я and А to Я spelt in
 // Latin letters, '"' dropped, every other character as it stands.
 int Transliterate(KeyCall& k) {
-  const std::string_view text = k.arg.substr(CharEnd(k.arg, 0));
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"') continue;
-    if ((c == 0xD0 || c == 0xD1) && i + 1 < text.size()) {
-      const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-      const int code = ((c & 0x1F) << 6) | (next & 0x3F);  // U+0410 to U+044F are А to я
-      if ((next & 0xC0) == 0x80 && code >= 0x410 && code <= 0x44F) {
-        const bool capital = code < 0x430;
-        const std::string_view latin = kLatin[(code - 0x410) % 32];
-        k.result += latin;
-        if (capital && latin.front() >= 'a' && latin.front() <= 'z') {
-          k.result[k.result.size() - latin.size()] = static_cast<char>(latin.front() - 32);
-        }
-        ++i;
-        continue;
-      }
-    }
-    k.result += static_cast<char>(c);
-  }
+  std::string text(k.arg.substr(CharEnd(k.arg, 0)));
+  std::erase(text, '"');
+  AppendLatinSpelling(text, k.result);
   return 0;
 }
 

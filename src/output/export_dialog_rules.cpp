@@ -1,6 +1,7 @@
 #include "output/export_dialog_rules.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "net/protocol.h"
 #include "records/code_page.h"
@@ -10,6 +11,18 @@ namespace talum {
 namespace {
 
 namespace m = msg::exporting;
+
+std::string ExtensionOf(ExportForm form) {
+  switch (form) {
+    case ExportForm::kIso2709: return "ISO";
+    case ExportForm::kText: return "TXT";
+    case ExportForm::kMarcXml: return "XML";
+    case ExportForm::kRis: return "RIS";
+    case ExportForm::kBibTex: return "BIB";
+    case ExportForm::kCsv: return "CSV";
+  }
+  return "ISO";
+}
 
 std::string DecimalCode(char byte) { return "#" + std::to_string(static_cast<unsigned char>(byte)); }
 
@@ -68,15 +81,23 @@ ExportCoding CodingOfItem(int item) {
   }
 }
 
+ExportForm FormOfItem(int item) {
+  constexpr ExportForm kForms[] = {ExportForm::kIso2709, ExportForm::kText,   ExportForm::kMarcXml,
+                                   ExportForm::kRis,     ExportForm::kBibTex, ExportForm::kCsv};
+  return item >= 0 && item < static_cast<int>(std::size(kForms)) ? kForms[item] : ExportForm::kIso2709;
+}
+
 ExportSaveDialog SaveDialogFor(ExportForm form, const MessageCatalogue& catalogue, std::string folder) {
   ExportSaveDialog dialog;
   dialog.title = catalogue.Message(m::kSaveTitle);
+  dialog.default_extension = ExtensionOf(form);
   if (form == ExportForm::kIso2709) {
     dialog.filter = "ISO-" + catalogue.Message(m::kFiles) + "|*.ISO";
-    dialog.default_extension = "ISO";
-  } else {
+  } else if (form == ExportForm::kText) {
     dialog.filter = "(*.TXT)|*.TXT";
-    dialog.default_extension = "TXT";
+  } else {
+    dialog.filter = std::string(kFormatNameItems[static_cast<int>(form) - static_cast<int>(ExportForm::kMarcXml)]) +
+                    " (*." + dialog.default_extension + ")|*." + dialog.default_extension;
   }
   dialog.folder = std::move(folder);
   return dialog;
@@ -90,7 +111,7 @@ std::string WithExtension(std::string path, std::string_view extension) {
 }
 
 std::string WithExportExtension(std::string path, ExportForm form) {
-  return WithExtension(std::move(path), form == ExportForm::kIso2709 ? "ISO" : "TXT");
+  return WithExtension(std::move(path), ExtensionOf(form));
 }
 
 std::vector<std::string> ReadFstMenu(const AnswerList& lines) {

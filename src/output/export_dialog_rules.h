@@ -46,6 +46,7 @@ inline constexpr int kFstMissing = 1454;        // the chosen table is missing o
 inline constexpr int kFstFormatFailed = 1455;   // a format of the table failed on records
 inline constexpr int kCodePageMissing = 1456;
 inline constexpr int kIncludesMissing = 1457;  // include lines of the table not expanded
+inline constexpr int kMappingMissing = 1458;   // the mapping table is missing or maps nothing
 
 inline constexpr int kAll[] = {kMarked,          kAttention,       kError,         kQuery,
                                kModeMarked,      kModeMfnRange,    kModeWithoutMarked, kModeWholeResult,
@@ -53,7 +54,7 @@ inline constexpr int kAll[] = {kMarked,          kAttention,       kError,      
                                kBadMfnRange,     kWindowCaption,   kDatabase,      kSaveTitle,
                                kDone,            kCutRecords,      kCancelled,     kServerFailed,
                                kWriteFailed,     kFstMissing,      kFstFormatFailed, kCodePageMissing,
-                               kIncludesMissing};
+                               kIncludesMissing, kMappingMissing};
 }  // namespace msg::exporting
 
 // The items of the mode group, in their order.
@@ -84,6 +85,12 @@ char DelimiterOfField(std::string_view utf8_text, char fallback);
 // parentheses gets them appended.
 std::string IsoCaptionWithDelimiters(std::string_view caption, char field, char record);
 
+// The format group's items after ISO 2709 and text (messages 354 and 355): the
+// names of the formats, the same in every language.
+inline constexpr const char* kFormatNameItems[] = {"MARCXML", "RIS", "BibTeX", "CSV"};
+// The form of a format item (0 ISO 2709, 1 text, then the named ones).
+ExportForm FormOfItem(int item);
+
 // The coding group's items: "DOS", "Windows", "UTF8" (the default).
 inline constexpr const char* kCodingItems[] = {"DOS", "Windows", "UTF8"};
 inline constexpr int kDefaultCodingItem = 2;
@@ -100,7 +107,7 @@ ExportSaveDialog SaveDialogFor(ExportForm form, const MessageCatalogue& catalogu
 // A file name without a '.' gets "." and the extension. Only the name counts, not
 // the folders above it ("/a.b/list" gets one).
 std::string WithExtension(std::string path, std::string_view extension);
-// WithExtension with ".ISO" or ".TXT".
+// WithExtension with the form's extension (".ISO", ".TXT", ".XML", ".RIS", ".BIB", ".CSV").
 std::string WithExportExtension(std::string path, ExportForm form);
 
 // The menu of field selection tables (EXPORTMNU of the database): pairs of lines,

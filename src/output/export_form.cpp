@@ -105,7 +105,9 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   FSTComboBox->setPlaceholderText("*.FST");
 
   auto* format_box = new QGroupBox(this);
-  FormatRadioGroup = RadioGroup(this, "FormatRadioGroup", format_box, {"@354", "@355"});
+  FormatRadioGroup = RadioGroup(this, "FormatRadioGroup", format_box,
+                                {"@354", "@355", kFormatNameItems[0], kFormatNameItems[1], kFormatNameItems[2],
+                                 kFormatNameItems[3]});
   IsoRadioButton = static_cast<QRadioButton*>(FormatRadioGroup->button(0));
   IsoRadioButton->setChecked(true);
   DelimFieldEdit = new QLineEdit(format_box);
@@ -228,7 +230,7 @@ ExportChoices TExportForm::Choices(ExportMode mode, const MfnRange& range) const
   if (FSTComboBox->currentIndex() >= 0) choices.fst = FstNameOfEntry(FSTComboBox->currentText().toStdString());
   choices.marc_tables = Read(workstation_.profile(), profile::kPrMarcFormat);
   ExportSettings& settings = choices.settings;
-  settings.form = FormatRadioGroup->checkedId() == 0 ? ExportForm::kIso2709 : ExportForm::kText;
+  settings.form = FormOfItem(FormatRadioGroup->checkedId());
   settings.coding = CodingOfItem(CodingRadioGroup->checkedId());
   settings.field_delimiter = DelimiterOfField(DelimFieldEdit->text().toStdString(), kIsoFieldDelimiter);
   settings.record_delimiter = DelimiterOfField(DelimRecordEdit->text().toStdString(), kIsoRecordDelimiter);
@@ -253,7 +255,7 @@ void TExportForm::RunBitBtnClick() {
     }
     range = *checked;
   }
-  const ExportForm form = FormatRadioGroup->checkedId() == 0 ? ExportForm::kIso2709 : ExportForm::kText;
+  const ExportForm form = FormOfItem(FormatRadioGroup->checkedId());
   const std::string folder = NormaliseWorkFolder(Read(workstation_.profile(), profile::kWorkdir),
                                                  workstation_.files().working_directory, HomeDirectory());
   std::string path = save_dialog_(SaveDialogFor(form, workstation_.catalogue(), folder));
@@ -279,6 +281,9 @@ void TExportForm::RunBitBtnClick() {
   switch (outcome.failure) {
     case ExportJobFailure::kFstMissing:
       Tell(m::kError, workstation_.Message(m::kFstMissing) + " " + choices.fst + ".FST", true);
+      break;
+    case ExportJobFailure::kMappingMissing:
+      Tell(m::kError, workstation_.Message(m::kMappingMissing) + " " + std::string(kExportMappingFile), true);
       break;
     case ExportJobFailure::kCodePage:
       Tell(m::kError, workstation_.Message(m::kCodePageMissing) + " " + kCodingItems[CodingRadioGroup->checkedId()],

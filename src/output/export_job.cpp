@@ -58,9 +58,17 @@ ExportJobResult ExportJob::Run(const ResultSelection& result, const ExportChoice
     settings.marc = IsMarcTable(choices.fst, choices.marc_tables);
     outcome.skipped_includes = fst->skipped_includes;
   }
+  std::optional<ExportMapping> mapping;
+  if (UsesExportMapping(settings.form)) {
+    mapping = ParseExportMapping(host.GetServerText(kDatabaseSettings, result.database, kExportMappingFile));
+    if (mapping->entries.empty()) {
+      outcome.failure = ExportJobFailure::kMappingMissing;
+      return outcome;
+    }
+  }
   std::optional<ExportRun> run;
   try {
-    run.emplace(formats, result.database, settings, fst ? &*fst : nullptr);
+    run.emplace(formats, result.database, settings, fst ? &*fst : nullptr, mapping ? &*mapping : nullptr);
   } catch (const std::runtime_error&) {
     outcome.failure = ExportJobFailure::kCodePage;
     return outcome;

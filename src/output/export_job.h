@@ -27,6 +27,7 @@ struct ExportChoices {
 enum class ExportJobFailure {
   kNone,
   kFstMissing,  // the chosen table is missing or holds no lines: nothing is written
+  kMappingMissing,  // RIS, BibTeX, CSV: the mapping table is missing or maps nothing
   kCodePage,    // the code page is not available: nothing is written
   kFile,        // the file cannot be created
 };

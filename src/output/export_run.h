@@ -3,6 +3,8 @@
 // field selection table, prepared for MARC, converted to the file's code page and
 // written in the ISO 2709 form or the text form, until the source runs dry or the
 // progress callback cancels. Both the export dialog and `talum export` drive it.
+// The same records go to MARCXML, and, through the database's mapping table, to
+// RIS, BibTeX and CSV; those four are UTF-8 whatever the coding says.
 //
 // The ISO 2709 limits cut a field at 9,998 bytes and leave out the fields past
 // 99,999 bytes of record. Other systems rely on them, so they stay, but never
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "format/format_engine.h"
+#include "output/export_mapping.h"
 #include "output/export_record.h"
 #include "output/export_source.h"
 #include "output/fst_table.h"
@@ -24,7 +27,12 @@
 
 namespace talum {
 
-enum class ExportForm { kIso2709, kText };
+enum class ExportForm { kIso2709, kText, kMarcXml, kRis, kBibTex, kCsv };
+
+// The forms written from the values of the mapping table.
+inline bool UsesExportMapping(ExportForm form) {
+  return form == ExportForm::kRis || form == ExportForm::kBibTex || form == ExportForm::kCsv;
+}
 
 struct ExportSettings {
   ExportForm form = ExportForm::kIso2709;
@@ -39,7 +47,7 @@ struct ExportSummary {
   int64_t written = 0;
   std::vector<int32_t> cut;      // MFNs of records written with a field cut or fields left out
   std::vector<int32_t> refused;  // strict: MFNs of records not written for that reason
-  int format_failures = 0;       // records for which a format of the table failed
+  int format_failures = 0;       // records for which a format of the table (or the mapping) failed
   int32_t first_format_failure_mfn = 0;
   int first_format_failure_code = 0;
   bool cancelled = false;
@@ -54,17 +62,23 @@ using ExportProgress = std::function<bool(int64_t fetched, int64_t expected)>;
 
 class ExportRun {
  public:
-  // `fst`, when given, must outlive the run; the engine runs its formats for
-  // `database`. Throws std::runtime_error when the code page is not available.
+  // `fst` and `mapping`, when given, must outlive the run; the engine runs their
+  // formats for `database`. Throws std::runtime_error when the code page is not
+  // available, or when a form that needs the mapping table has none.
   ExportRun(FormatEngine& engine, std::string database, ExportSettings settings,
-            const FstTable* fst = nullptr);
+            const FstTable* fst = nullptr, const ExportMapping* mapping = nullptr);
 
-  // Writes every record of the source to `out`.
+  // Writes every record of the source to `out`, with what the form puts before the
+  // first record and after the last (also when cancelled or cut short).
   ExportSummary Run(ExportSource& source, std::ostream& out, const ExportProgress& progress = {});
 
   // One record (the stored one-line form) through every step, appended to `out`;
   // the summary counts it.
   void ExportRecord(std::string_view stored_line, int32_t mfn, std::string& out, ExportSummary& summary);
+  // What the form writes before the first record (MARCXML's opening, the CSV
+  // header) and after the last.
+  void Prologue(std::string& out) const;
+  void Epilogue(std::string& out) const;
 
   const ExportSettings& settings() const { return settings_; }
 
@@ -73,7 +87,9 @@ class ExportRun {
   std::string database_;
   ExportSettings settings_;
   const FstTable* fst_;
+  const ExportMapping* mapping_;
   ExportEncoder encoder_;
+  MappedRecord mapped_;
   AnswerList record_;
   AnswerList scratch_;
 };

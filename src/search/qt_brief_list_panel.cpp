@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,7 @@
 #include "search/search_operation.h"
 #include "search/search_settings.h"
 #include "station/message_numbers.h"
+#include "station/qt_reference_copy.h"
 #include "station/workstation.h"
 #include "widgets/qt_selector_combo_box.h"
 
@@ -107,6 +109,13 @@ BriefListPanel::BriefListPanel(Workstation& workstation, const QueryHistory& his
   grid->setItemDelegateForColumn(kMarkColumn, new MarkColumnDelegate(mark, grid));
   grid->setColumnWidth(kMarkColumn, row_height + 4);
   grid->viewport()->installEventFilter(this);
+  // "Копировать ссылку": the marked records, or the record under the pointer when none is marked.
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(widgets_.grid);
+    AddCopyReferenceItem(menu, workstation_, search_.database(), ReferenceMfns(widgets_.grid->rowAt(at.y()) + 1));
+    menu.exec(widgets_.grid->viewport()->mapToGlobal(at));
+  });
   grid->installEventFilter(this);
   connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { RowChosen(current.row() + 1); });
@@ -485,6 +494,16 @@ bool BriefListPanel::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+std::vector<int32_t> BriefListPanel::ReferenceMfns(int row) const {
+  std::vector<int32_t> mfns;
+  const TIntList& marked = list_.marks().mfns();
+  for (int32_t i = 0; i < marked.Count(); ++i) mfns.push_back(marked.Get(i));
+  if (mfns.empty()) {
+    if (const BriefLine* line = list_.Line(row); line && line->mfn > 0) mfns.push_back(line->mfn);
+  }
+  return mfns;
 }
 
 }  // namespace talum

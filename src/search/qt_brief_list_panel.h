@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <map>
+#include <vector>
 
 #include "search/brief_list.h"
 #include "search/brief_source.h"
@@ -122,6 +123,8 @@ class BriefListPanel : public QObject {
   void SortKeyChanged();
   void CloseSortKey();
   void ShowMarkCount();
+  // The records "Копировать ссылку" copies: the marked ones, or the one in `row`.
+  std::vector<int32_t> ReferenceMfns(int row) const;
 
   Workstation& workstation_;
   const QueryHistory& history_;

@@ -31,6 +31,7 @@ class SearchOperation {
 
   // The database searched.
   void SetDatabase(std::string database) { database_ = std::move(database); }
+  const std::string& database() const { return database_; }
   // The brief format's name (BriefPft).
   void SetBriefFormat(std::string name) { brief_format_ = std::move(name); }
   // The chosen sort order's format name; empty for no sort.

@@ -58,6 +58,7 @@ class Database {
            IndexTable table);
 
   const std::string& Name() const { return name_; }
+  const IndexTable& Table() const { return table_; }
   // Runs fn(store) under the database's lock; what fn returns is returned.
   template <typename Fn>
   auto WithStore(Fn&& fn) {

@@ -6,6 +6,7 @@
 #include "records/numbers.h"
 #include "records/record.h"
 #include "records/word_split.h"
+#include "server/full_text_ranking.h"
 #include "server/search_expression.h"
 #include "server/service.h"
 
@@ -31,6 +32,16 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     if (end == std::string_view::npos) return parts;
     pos = end + 1;
   }
+}
+
+// The ids of the indexing lines that write full-text words (their format names
+// the prefix): the fields whose words make a record's length.
+std::vector<int32_t> FullTextTags(const IndexTable& table, std::string_view prefix) {
+  std::vector<int32_t> tags;
+  for (const IndexLine& line : table.Lines()) {
+    if (line.format.find(prefix) != std::string::npos) tags.push_back(line.tag);
+  }
+  return tags;
 }
 
 }  // namespace
@@ -118,7 +129,8 @@ Answer Service::Search(const Request& request, RequestWork& work) {
 // query, "", morphology "1"/"0", prefix, number, "", maximum, joined by byte 31.
 // Every word of the query must occur (prefix + word); with morphology on, each word
 // loses its Russian inflectional ending and then finds every word it begins. At
-// most `maximum` hits are kept.
+// most `maximum` hits are kept, the first by MFN; they are then ordered by
+// relevance (full_text_ranking.h) unless the workstation's profile keeps MFN order.
 Answer Service::SearchFullText(const Request& request, RequestWork& work) {
   const auto database = databases_.Get(request.Param(0));
   if (!database) return CodeAnswer(kCodeNoDatabase);
@@ -143,11 +155,23 @@ Answer Service::SearchFullText(const Request& request, RequestWork& work) {
     expression += morphology ? "$\"" : "\"";
   }
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);
+  const RankingSettings ranking = RankingSettings::FromProfile(folder_.Profile(request.workstation).value_or(""));
   std::vector<int32_t> hits;
-  const int code = database->WithReader(
-      [&](Store& store) { return RunSearch(expression, store, hits, work.budget); });
+  std::vector<KeptTermPostings> words;
+  int64_t records = 0;
+  std::vector<int> lengths;
+  const int code = database->WithReader([&](Store& store) {
+    if (!ranking.enabled) return RunSearch(expression, store, hits, work.budget);
+    const int found = RunSearch(expression, store, hits, work.budget, &words);
+    if (found != 0) return found;
+    if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
+    if (hits.size() < 2) return 0;
+    records = store.NextMfn() - 1;
+    return FullTextLengths(store, hits, FullTextTags(database->Table(), prefix), work.budget, lengths);
+  });
   if (code != 0) return CodeAnswer(code);
   if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
+  if (ranking.enabled) RankHits(hits, lengths, words, records, ranking);
   Answer answer = NewAnswer();
   answer.AddCode(0);
   answer.Add(std::to_string(hits.size()));

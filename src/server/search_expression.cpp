@@ -229,11 +229,11 @@ int ParseSearchExpression(std::string_view text, SearchExpression& expression,
 }
 
 int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns,
-              WorkBudget& budget) {
+              WorkBudget& budget, std::vector<KeptTermPostings>* kept) {
   SearchExpression expression;
   const int code = ParseSearchExpression(text, expression);
   if (code != 0) return code;
-  return EvaluateSearch(expression, source, mfns, budget);
+  return EvaluateSearch(expression, source, mfns, budget, kept);
 }
 
 }  // namespace talum

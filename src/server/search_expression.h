@@ -44,13 +44,22 @@ struct SearchExpression {
 int ParseSearchExpression(std::string_view text, SearchExpression& expression,
                           std::string* error = nullptr);
 
+// The postings of one term of an expression joined by "+", "*" and "^" (the
+// full-text search's), kept for ranking, and the number of records holding it.
+struct KeptTermPostings {
+  std::vector<Posting> postings;  // in (MFN, tag, occurrence, position) order
+  size_t records = 0;
+};
+
 // Evaluates a parsed expression: the MFNs found, ascending. Spends the postings it
-// reads from the budget; returns 0, or -7 when the budget is spent.
+// reads from the budget; returns 0, or -7 when the budget is spent. With `kept`,
+// the terms that are operands of "+", "*" and "^" (or the whole expression) give
+// their postings to it in the order they are read, instead of dropping them.
 int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
-                   std::vector<int32_t>& mfns, WorkBudget& budget);
+                   std::vector<int32_t>& mfns, WorkBudget& budget, std::vector<KeptTermPostings>* kept = nullptr);
 
 // Parses and evaluates; 0, -4 or -7.
 int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns,
-              WorkBudget& budget);
+              WorkBudget& budget, std::vector<KeptTermPostings>* kept = nullptr);
 
 }  // namespace talum

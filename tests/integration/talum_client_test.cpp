@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -423,6 +424,72 @@ TEST_F(DemoLibraryTest, GatewayFraming) {
   const ClientRun read = Talum({"read", "CAT", "1", "--gateway"});
   ASSERT_EQ(read.status, 0) << read.err;
   EXPECT_TRUE(read.out.starts_with("MFN: 1\n")) << read.out;
+}
+
+
+// `talum cite` on the demo's record kinds gives the references in the form of
+// GOST R 7.0.100-2018 (the shipped format GOSTREF): the heading by the first
+// author, "/" and the statement of responsibility, the imprint after ". – ",
+// the content type, an article's journal after "//", ranges with the en dash.
+TEST_F(DemoLibraryTest, CiteGivesReferencesInTheStandardForm) {
+  const struct {
+    const char* kind;
+    const char* expression;  // its first hit is cited
+    const char* reference;
+  } kCases[] = {
+      {"a book by one author", "\"T=СТИХОТВОРЕНИЯ\"*\"A=Ломоносов, М. В.\"*\"G=1968\"",
+       "Ломоносов, М. В. Стихотворения / М. В. Ломоносов. – Москва : Высшая школа, 1968. – 368 с. – "
+       "Текст : непосредственный."},
+      {"a book by two authors", "\"T=ДВЕНАДЦАТЬ СТУЛЬЕВ\"*\"G=1953\"",
+       "Ильф, И. Двенадцать стульев : роман / И. Ильф, Е. Петров. – Москва : Гослитиздат, 1953. – 832 с. – "
+       "Текст : непосредственный."},
+      {"a collection under an editor", "\"T=ПОЭТЫ ПУШКИНСКОЙ ПОРЫ\"",
+       "Поэты пушкинской поры : сборник / под редакцией Б. В. Томашевского. – Москва : Художественная "
+       "литература, 1972. – 431 с. – Текст : непосредственный."},
+      {"an article in a journal", "\"T=ОДИН ДЕНЬ ИВАНА ДЕНИСОВИЧА\"*\"V=ASP\"",
+       "Солженицын, А. И. Один день Ивана Денисовича : повесть / А. И. Солженицын. – Текст : непосредственный "
+       "// Новый мир. – 1962. – № 11. – С. 74–183."},
+      {"a multi-volume work", "\"T=ПОЛНОЕ СОБРАНИЕ СОЧИНЕНИЙ\"*\"A=Пушкин, А. С.\"*\"V=SPEC\"",
+       "Пушкин, А. С. Полное собрание сочинений : в 10 томах / А. С. Пушкин. – Ленинград : Наука, 1977–1979. – "
+       "10 т. – Текст : непосредственный."},
+      {"a volume of a multi-volume work", "\"T=ПОЛНОЕ СОБРАНИЕ СОЧИНЕНИЙ\"*\"A=Пушкин, А. С.\"*\"G=1977\"^\"V=SPEC\"",
+       "Пушкин, А. С. Полное собрание сочинений : в 10 томах. Т. 1 / А. С. Пушкин. – Ленинград : Наука, 1977. – "
+       "744 с. – Текст : непосредственный."},
+  };
+  std::vector<std::string> cite{"cite", "CAT"};
+  std::string expected;
+  for (const auto& c : kCases) {
+    const MfnSet hits = Search(c.expression).second;
+    ASSERT_FALSE(hits.empty()) << c.kind;
+    const ClientRun one = Talum({"cite", "CAT", std::to_string(*hits.begin())});
+    EXPECT_EQ(one.status, 0) << c.kind << ": " << one.err;
+    EXPECT_EQ(one.out, std::string(c.reference) + "\n") << c.kind;
+    cite.push_back(std::to_string(*hits.begin()));
+    expected += std::string(c.reference) + "\n";
+  }
+  // Several at once, one a line in the order asked; a missing record is named.
+  cite.push_back("999999");
+  const ClientRun all = Talum(cite);
+  EXPECT_EQ(all.status, 1);
+  EXPECT_EQ(all.out, expected);
+  EXPECT_NE(all.err.find("record 999999"), std::string::npos) << all.err;
+}
+
+// The reference-manager and MARCXML exports of the demo catalogue end to end.
+TEST_F(DemoLibraryTest, ExportsMarcXmlAndMappedFormsFromTheServer) {
+  const fs::path folder = *root_ / "exports";
+  fs::create_directories(folder);
+  const std::string bib = (folder / "list.bib").string();
+  const ClientRun bibtex = Talum({"export", "CAT", "--query", "\"T=ДВЕНАДЦАТЬ СТУЛЬЕВ\"", "--bibtex", "-o", bib});
+  ASSERT_EQ(bibtex.status, 0) << bibtex.err;
+  std::ifstream in(bib);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("@book{Ilf1953-"), std::string::npos) << text;
+  EXPECT_NE(text.find("author = {Ильф, И. and Петров, Е.}"), std::string::npos) << text;
+  // A database without a mapping table: a clear refusal, nothing sent for records.
+  const ClientRun none = Talum({"export", "ATHR", "--mfn", "1-2", "--ris", "-o", (folder / "a.ris").string()});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("EXPMAP.TAB"), std::string::npos) << none.err;
 }
 
 }  // namespace

@@ -109,6 +109,13 @@ TEST(ExportDialogRulesTest, SaveDialogAndExtensions) {
   const ExportSaveDialog text = SaveDialogFor(ExportForm::kText, Catalogue(), "/w/");
   EXPECT_EQ(text.filter, "(*.TXT)|*.TXT");
   EXPECT_EQ(text.default_extension, "TXT");
+  const ExportSaveDialog bibtex = SaveDialogFor(FormOfItem(4), Catalogue(), "/w/");
+  EXPECT_EQ(bibtex.filter, "BibTeX (*.BIB)|*.BIB");
+  EXPECT_EQ(bibtex.default_extension, "BIB");
+  EXPECT_EQ(SaveDialogFor(FormOfItem(2), Catalogue(), "/w/").filter, "MARCXML (*.XML)|*.XML");
+  EXPECT_EQ(FormOfItem(3), ExportForm::kRis);
+  EXPECT_EQ(FormOfItem(5), ExportForm::kCsv);
+  EXPECT_EQ(FormOfItem(6), ExportForm::kIso2709);
 
   struct Case {
     const char* path;
@@ -118,6 +125,9 @@ TEST(ExportDialogRulesTest, SaveDialogAndExtensions) {
   const Case cases[] = {
       {"/w/list", ExportForm::kIso2709, "/w/list.ISO"},
       {"/w/list", ExportForm::kText, "/w/list.TXT"},
+      {"/w/list", ExportForm::kMarcXml, "/w/list.XML"},
+      {"/w/list", ExportForm::kRis, "/w/list.RIS"},
+      {"/w/list", ExportForm::kCsv, "/w/list.CSV"},
       {"/w/list.dat", ExportForm::kIso2709, "/w/list.dat"},
       {"/w/list.", ExportForm::kText, "/w/list."},
       {"/w/a.b/list", ExportForm::kText, "/w/a.b/list.TXT"},  // a dot of a folder is no extension

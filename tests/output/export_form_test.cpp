@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -271,6 +272,21 @@ TEST_F(ExportFormTest, RangeAndResultToIsoAndTextMarkedRecordsAndABadRange) {
   const std::string text = ReadFile(file_ + ".TXT");
   EXPECT_EQ(TextRecords(text), static_cast<int>(hits_.size()));
   EXPECT_TRUE(text.starts_with("#")) << text.substr(0, 40);
+
+  // The whole result for a spreadsheet: CSV through the catalogue's mapping table,
+  // a header line and a line per record, UTF-8 whatever the coding group says.
+  Activate();
+  Group("FormatRadioGroup")->button(5)->click();
+  Group("CodingRadioGroup")->button(0)->click();
+  Run();
+  EXPECT_EQ(save_dialogs_.back().filter, "CSV (*.CSV)|*.CSV");
+  ASSERT_EQ(prompt_.records.size(), 1u);
+  EXPECT_EQ(prompt_.records[0].text, Closing(static_cast<int64_t>(hits_.size())));
+  const std::string csv = ReadFile(file_ + ".CSV");
+  EXPECT_TRUE(csv.starts_with("mfn,type,author,editor,title,")) << csv.substr(0, 80);
+  EXPECT_EQ(static_cast<size_t>(std::count(csv.begin(), csv.end(), '\n')), hits_.size() + 1);
+  EXPECT_NE(csv.find("Пушкин"), std::string::npos) << csv.substr(0, 400);
+  Group("CodingRadioGroup")->button(2)->click();
 
   // The whole result as plain ISO 2709 without a table.
   Activate();

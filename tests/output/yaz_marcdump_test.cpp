@@ -1,7 +1,8 @@
 // Our ISO 2709 files as another MARC tool reads them: yaz-marcdump (Debian
 // package yaz) must read every record without a diagnostic, and for MARC-shaped
 // records its own writer must give back our bytes (binary -> line form -> binary).
-// The line form of a small MARC export is kept as a golden file.
+// The line form of a small MARC export is kept as a golden file. Our MARCXML,
+// read back by yaz-marcdump, gives the fields of our ISO 2709 file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,44 +16,21 @@
 
 #include "format/folder_format_host.h"
 #include "output/export_run.h"
+#include "memory_source.h"
+#include "records/code_page.h"
 #include "records/record.h"
+#include "shell_command.h"
 
 namespace talum {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-AnswerList Record(int32_t mfn, std::initializer_list<TaggedLine> fields) {
-  AnswerList record;
-  RecNew(record);
-  record[1].tag = mfn;
-  record.insert(record.end(), fields);
-  return record;
-}
+using ::talum::testing::CommandResult;
+using ::talum::testing::MemorySource;
+using ::talum::testing::Record;
+using ::talum::testing::ReadFile;
+using ::talum::testing::RunCommand;
 
 std::string Repeat(std::string_view text, size_t times) {
   std::string out;
@@ -107,19 +85,7 @@ class YazMarcdumpTest : public ::testing::Test {
   // Exports the records (one portion) to a file; returns its path.
   fs::path Export(const std::vector<AnswerList>& records, ExportSettings settings, const FstTable* fst,
                   const std::string& name) {
-    struct Source : ExportSource {
-      AnswerList lines;
-      bool given = false;
-      std::optional<SourceFailure> failure;
-      bool NextPortion(AnswerList& portion) override {
-        portion = given ? AnswerList() : lines;
-        return !std::exchange(given, true);
-      }
-      int64_t Fetched() const override { return given ? static_cast<int64_t>(lines.size()) : 0; }
-      int64_t Expected() const override { return static_cast<int64_t>(lines.size()); }
-      const std::optional<SourceFailure>& Failure() const override { return failure; }
-    } source;
-    for (const AnswerList& record : records) source.lines.push_back({RecToStoredLine(record), RecMfn(record)});
+    MemorySource source({records});
     const fs::path path = folder_ / name;
     std::ofstream out(path, std::ios::binary);
     ExportRun run(engine_, "CAT", settings, fst);
@@ -205,6 +171,97 @@ TEST_F(YazMarcdumpTest, GoldenLineFormOfAMarcExport) {
   ASSERT_EQ(result.status, 0);
   const fs::path golden = fs::path(TALUM_SOURCE_DIR) / "tests/output/golden/marc_export.line";
   EXPECT_EQ(result.output, ReadFile(golden)) << "compare with " << golden;
+}
+
+// yaz's line form with the lengths in each leader (record length, base address)
+// blanked out: MARCXML has no lengths to give.
+std::string WithoutLeaderLengths(const std::string& line_form) {
+  std::istringstream lines(line_form);
+  std::string out;
+  bool leader_next = true;
+  for (std::string line; std::getline(lines, line);) {
+    if (leader_next && line.size() >= 17) {
+      line.replace(0, 5, "xxxxx");
+      line.replace(12, 5, "xxxxx");
+    }
+    leader_next = line.empty();
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(YazMarcdumpTest, MarcXmlReadBackGivesTheFieldsOfTheIsoExport) {
+  // The demo catalogue's own MARC table (its sources are UTF-8, the server's
+  // files Windows-1251) over records of its kinds, and records already in MARC
+  // shape with a control field and every indicator form.
+  const FstTable fst = LoadFstTable("MARC", [](std::string_view) {
+    return Utf8ToAnsi(ReadFile(fs::path(TALUM_SOURCE_DIR) / "data/demo/src/db/CAT/MARC.fst"));
+  });
+  ASSERT_FALSE(fst.entries.empty());
+  const AnswerList article = Record(5, {{"rus", 101},
+                                        {"^aОдин день Ивана Денисовича^eповесть^fА. И. Солженицын", 200},
+                                        {"^cНовый мир^j1962^h11^sС. 74-183^wНМ/1962/11", 463},
+                                        {"^aСолженицын^bА. И.^f1918-2008", 700},
+                                        {"^aРусская проза^y20 в.", 606}});
+  const AnswerList two_authors = Record(6, {{"^aДвенадцать стульев^eроман^fИ. Ильф, Е. Петров", 200},
+                                            {"^aМосква^cГослитиздат^d1953", 210},
+                                            {"^a832 с.", 215},
+                                            {"^aИльф^bИ.", 700},
+                                            {"^aПетров^bЕ.", 701},
+                                            {"^aКХ", 910},
+                                            {"84Р6 И33-2239", 903}});
+  const AnswerList shaped = Record(7, {{"nam a i ", 999},
+                                       {"ctl & <7>", 1},
+                                       {"10^aЗаглавие^bи \"кавычки\"", 245},
+                                       {" 4^aРубрика^yXX в.", 650},
+                                       {"1 ^aАвтор", 100},
+                                       {"  ^aЗаметка", 500}});
+  const std::vector<AnswerList> records{NativeBook(), article, two_authors};
+  const fs::path iso = Export(records, Marc(), &fst, "cat.iso");
+  const fs::path xml = Export(records, [] {
+    ExportSettings settings = Marc();
+    settings.form = ExportForm::kMarcXml;
+    return settings;
+  }(), &fst, "cat.xml");
+  ASSERT_EQ(summary_.written, 3);
+  const fs::path shaped_iso = Export({shaped}, Marc(), nullptr, "shaped.iso");
+  const fs::path shaped_xml = Export({shaped}, [] {
+    ExportSettings settings = Marc();
+    settings.form = ExportForm::kMarcXml;
+    return settings;
+  }(), nullptr, "shaped.xml");
+
+  for (const auto& [from_iso, from_xml] : {std::pair{iso, xml}, std::pair{shaped_iso, shaped_xml}}) {
+    const CommandResult ours = RunCommand("yaz-marcdump -o line " + from_iso.string());
+    const CommandResult back = RunCommand("yaz-marcdump -i marcxml -o line " + from_xml.string());
+    ASSERT_EQ(ours.status, 0) << ours.output;
+    ASSERT_EQ(back.status, 0) << back.output;
+    EXPECT_EQ(WithoutLeaderLengths(back.output), WithoutLeaderLengths(ours.output));
+    EXPECT_NE(back.output.find(from_iso == iso ? "Солженицын" : "Заглавие"), std::string::npos) << back.output;
+  }
+}
+
+TEST_F(YazMarcdumpTest, MarcXmlOfTheCataloguesOwnRecordsIsWellFormed) {
+  // Without a MARC table: "^" opens subfields, no indicators, a field without
+  // subfields becomes subfield a; characters XML cannot carry become "?".
+  AnswerList native = NativeBook();
+  native.push_back({"PAZK", 920});
+  native.push_back({"NJ", 921});
+  native.push_back({"bad \x01 byte \xFF & more", 300});
+  native.push_back({"Local note", 1001});
+  ExportSettings settings;
+  settings.form = ExportForm::kMarcXml;
+  settings.coding = ExportCoding::kWindows;  // MARCXML is UTF-8 whatever is chosen
+  const fs::path xml = Export({native}, settings, nullptr, "native.xml");
+  const CommandResult lint =
+      RunCommand("python3 -c 'import sys, xml.etree.ElementTree as x; x.parse(sys.argv[1])' " + xml.string());
+  EXPECT_EQ(lint.status, 0) << lint.output;
+  const CommandResult back = RunCommand("yaz-marcdump -i marcxml -o line " + xml.string());
+  ASSERT_EQ(back.status, 0) << back.output;
+  for (const char* line : {"700    $a Толстой $b Л. Н.", "606    $a История России $y 19 в.", "920    $a PAZK", "921    $a NJ",
+                           "300    $a bad ? byte ? & more", "998    $a 1001: Local note"}) {
+    EXPECT_NE(back.output.find(line), std::string::npos) << line << "\n" << back.output;
+  }
 }
 
 }  // namespace

@@ -292,5 +292,35 @@ TEST_F(ServiceTest, ServerFiles) {
   EXPECT_FALSE(last_.HasBinary());
 }
 
+
+// Full-text hits come best first: the query's words in the title (and the author
+// lines) count more than the same words in the notes; the set and the count stay
+// those of the search, and a profile with FullTextRanking=0 keeps MFN order.
+TEST_F(ServiceTest, FullTextHitsAreRankedByRelevance) {
+  WriteFile(root_ / "db/RANK/index.fst", "200 4 |KT=|v200\n300 4 |KT=|v300\n");
+  formatter_.formats["|KT=|v200"] = [](const AnswerList& rec) { return "KT=" + Field(rec, 200); };
+  formatter_.formats["|KT=|v300"] = [](const AnswerList& rec) { return "KT=" + Field(rec, 300); };
+  const char* records[][2] = {{"Gardens", "war and peace"},
+                              {"Peace", "after the war"},
+                              {"Diary", "nothing here"},
+                              {"War and peace", ""},
+                              {"Orchards", "of war and of peace"}};
+  for (const auto& [title, notes] : records) {
+    Write("C", "RANK",
+          "0#0\x1F\x1E" "0#0\x1F\x1E" "200#" + std::string(title) + "\x1F\x1E" + "300#" + notes + "\x1F\x1E");
+  }
+  const auto search = [&](const std::string& words, const std::string& maximum = "100") {
+    return Send('R', "RANK\n\n0\n1\n\n0\n0\n\n" + words + "\x1F\x1F" "0\x1F" "KT=\x1F-1\x1F\x1F" + maximum);
+  };
+  // Both words in the title, then one, then only in the notes (shorter first).
+  EXPECT_EQ(search("war peace"), (Lines{"0", "4", "4", "2", "1", "5"}));
+  EXPECT_EQ(search("war"), (Lines{"0", "4", "4", "1", "2", "5"}));
+  // The maximum keeps the first hits by MFN, as before; they are then ordered.
+  EXPECT_EQ(search("war", "3"), (Lines{"0", "3", "4", "1", "2"}));
+
+  WriteFile(root_ / "server/profiles/R.ini", "[MAIN]\r\n[Search]\r\nFullTextRanking=0\r\n");
+  EXPECT_EQ(search("war peace"), (Lines{"0", "4", "1", "2", "4", "5"}));
+}
+
 }  // namespace
 }  // namespace talum

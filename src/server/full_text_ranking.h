@@ -1,0 +1,56 @@
+#pragma once
+// The order of full-text hits (command R): best first by BM25 over the words of
+// the query, a word counting more in the title and author fields. The search
+// finds the same records either way; ranking only orders them. A workstation's
+// profile may keep record-number order (section [Search], FullTextRanking=0).
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "server/search_expression.h"
+#include "server/store.h"
+#include "server/work_budget.h"
+
+namespace talum {
+
+struct RankingSettings {
+  bool enabled = true;
+  // Postings carry the id of the indexing line that made them; these lines give
+  // the title and the authors.
+  std::vector<int32_t> title_tags{200};
+  std::vector<int32_t> author_tags{700, 701};
+  double title_boost = 3.0;
+  double author_boost = 2.0;
+  // BM25's constants: how fast a word's count saturates, how much a long record
+  // is held against its words.
+  double k1 = 1.2;
+  double b = 0.75;
+
+  // Section [Search] of a workstation profile: FullTextRanking (0 keeps record-number
+  // order), RankTitleTags and RankAuthorTags (ids separated by commas),
+  // RankTitleBoost and RankAuthorBoost (whole numbers from 1 to 100).
+  static RankingSettings FromProfile(std::string_view profile_text);
+};
+
+// The number of words of a text as the length of a record counts them: runs of
+// letters and digits (any byte above 127 counts as a letter), a subfield mark
+// ("^" and its code) standing between words.
+int CountWords(std::string_view text);
+
+// The full-text length of each hit: the words of its fields with the tags `tags`
+// (a missing record counts 0), read from `store`, each record spent from the
+// budget. 0, or -7 when the budget is spent.
+int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
+                    WorkBudget& budget, std::vector<int>& lengths);
+
+// Orders `hits` best first by their BM25 scores (records of equal score keep MFN
+// order). `words` holds the postings of each word of the query as the search kept
+// them; only those of the hits are weighed, an occurrence in a title line counting
+// title_boost times and in an author line author_boost times. `lengths[i]` is the
+// word count of hits[i] (its full-text fields), `records` the number of records in
+// the database.
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
+              int64_t records, const RankingSettings& settings);
+
+}  // namespace talum
