@@ -140,7 +140,14 @@ void TComplexSearchForm::showEvent(QShowEvent* event) {
       borrowed_->show();
     }
   }
-  if (settings_ == nullptr || rows_.empty()) return;
+  // The dictionary is switched once the window runs its own loop: the switch
+  // asks the server, and a reader's Escape during that exchange must end a
+  // window that has started.
+  QMetaObject::invokeMethod(this, &TComplexSearchForm::ShowFirstRow, Qt::QueuedConnection);
+}
+
+void TComplexSearchForm::ShowFirstRow() {
+  if (!isVisible() || settings_ == nullptr || rows_.empty()) return;
   hooks_.switch_kind(-1);
   ComplStringGrid->setCurrentCell(0, kKindColumn);
   ComplexRow& first = rows_[0];

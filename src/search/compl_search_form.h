@@ -76,6 +76,8 @@ class TComplexSearchForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // On showing: the first row current, its kind and term shown in the dictionary.
+  void ShowFirstRow();
   void ShowRow(int row);
   void CellChosen(int row, int column, int previous_row);
   void Pick(int row, int column, int index);

@@ -61,6 +61,7 @@ class ComplexSearchWindowTest : public testing::StartedMainWindowTest {
 TEST_F(ComplexSearchWindowTest, RowsOfTwoKindsFindWhatTheServerFindsForTheirExpression) {
   QWidget* page = main_->panels().DictionPage;
   Form()->show();
+  QTest::qWait(0);  // the first row is shown in the dictionary from the window's loop
   EXPECT_EQ(page->window(), Form()) << "the dictionary is borrowed";
   ASSERT_EQ(Form()->rows()[0].kind, 0);
   EXPECT_TRUE(Form()->rows()[0].truncate);
@@ -97,6 +98,7 @@ TEST_F(ComplexSearchWindowTest, RowsOfTwoKindsFindWhatTheServerFindsForTheirExpr
 
 TEST_F(ComplexSearchWindowTest, ReferencesStopTheRunAndEmptyRowsGiveNothing) {
   Form()->show();
+  QTest::qWait(0);
   Form()->ClearClick();
   Form()->RunClick();
   ASSERT_EQ(prompt_.records.size(), 1u);
@@ -119,6 +121,7 @@ TEST_F(ComplexSearchWindowTest, ReferencesStopTheRunAndEmptyRowsGiveNothing) {
 
 TEST_F(ComplexSearchWindowTest, PickListsOpenFromTheKeyboard) {
   Form()->show();
+  QTest::qWait(0);
   Form()->grid()->setFocus();
   Form()->grid()->setCurrentCell(0, TComplexSearchForm::kOperatorColumn);
   QTimer::singleShot(0, Form(), [] {
