@@ -5,11 +5,12 @@
 #include "records/code_page.h"
 #include "records/numbers.h"
 #include "records/record.h"
+#include "records/worksheet.h"
 
 namespace talum {
 namespace {
 
-constexpr size_t kBlockLines = 10;
+constexpr int kBlockLines = 10;
 
 std::string Line(const AnswerList& lines, size_t index) {
   return index < lines.size() ? lines[index].text : std::string();
@@ -30,25 +31,21 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 
 std::optional<std::vector<WorksheetElement>> ReadWorksheet(const AnswerList& lines) {
   if (lines.empty()) return std::nullopt;
-  const int32_t declared = ParseInt(lines[0].text).value_or(0);
-  const size_t blocks = (lines.size() - 1 + kBlockLines - 1) / kBlockLines;
-  const size_t count = std::min({static_cast<size_t>(std::max(declared, 0)), blocks, kMaxWorksheetElements});
   std::vector<WorksheetElement> elements;
-  for (size_t k = 0; k < count; ++k) {
-    const size_t first = 1 + k * kBlockLines;
+  for (const WorksheetEntry& entry : ReadElementWorksheet(lines, kBlockLines)) {
+    if (elements.size() == kMaxWorksheetElements) break;
     WorksheetElement element;
-    const std::string code = Line(lines, first);
-    element.code = code.empty() ? '*' : code.front();
-    element.name = Line(lines, first + 1);
-    element.help_topic = ParseInt(Line(lines, first + 3)).value_or(kDefaultHelpTopic);
-    std::string mode = Line(lines, first + 4);
+    element.code = entry.key.empty() ? '*' : entry.key.front();
+    element.name = entry.name;
+    element.help_topic = ParseInt(entry.help_topic).value_or(kDefaultHelpTopic);
+    std::string_view mode = entry.mode;
     if (mode.starts_with('!')) {
       element.picker_only = true;
-      mode.erase(0, 1);
+      mode.remove_prefix(1);
     }
     element.mode = ParseInt(mode).value_or(kModeText);
-    element.parameter = Line(lines, first + 5);
-    element.help = Line(lines, first + 7);
+    element.parameter = entry.parameter;
+    element.help = entry.help;
     elements.push_back(std::move(element));
   }
   return elements;
