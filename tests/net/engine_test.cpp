@@ -218,6 +218,11 @@ TEST_F(EngineTest, AnswerOfSeveralMegabytesIsAccepted) {
 // A server that sends lines without end: the answer stops at the client's limit,
 // fails as an answer that failed its checks, and is not asked for again.
 TEST_F(EngineTest, AnswerBeyondTheSizeLimitFailsWithoutRetry) {
+  // Sending the limit's worth of bytes takes seconds on a loaded machine: the
+  // size, not the read deadline, must end this exchange.
+  BlockingTransport patient{{2000, 120000}};
+  ExchangeEngine engine{patient, prompt_, kClientId};
+  engine.SetServer("127.0.0.1", server_.Port(), "R");
   AnswerSpec spec;
   spec.with_length = false;  // nothing but the size tells it from a good answer
   spec.results = {"0", "1"};
@@ -228,7 +233,7 @@ TEST_F(EngineTest, AnswerBeyondTheSizeLimitFailsWithoutRetry) {
     while (answer.size() <= kMaxAnswerBytes) answer += line;
     return answer;
   });
-  EXPECT_EQ(Search(engine_, "IBIS", "\"K=A$\"", 0, answer_, "v200", 1), kExchangeFailed);
+  EXPECT_EQ(Search(engine, "IBIS", "\"K=A$\"", 0, answer_, "v200", 1), kExchangeFailed);
   EXPECT_EQ(answer_, (AnswerList{{"-1112", 0}}));
   EXPECT_EQ(server_.Requests().size(), 1u);
   EXPECT_TRUE(prompt_.questions.empty());
