@@ -37,26 +37,30 @@ class PickWindowsTest : public testing::StartedMainWindowTest {
     });
     watch->start();
   }
-  static void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  // Keys go where the window's focus is, whether or not the window is active yet.
+  static void Press(QWidget* window, Qt::Key key) {
+    QWidget* target = window->focusWidget();
+    QTest::keyClick(target ? target : window, key);
+  }
 };
 
 TEST_F(PickWindowsTest, TheSelectionListAndTheSavedQueries) {
   TSelectForm select(*workstation_, main_);
-  WhenShown([](QWidget*) {
-    Press(Qt::Key_Down);
-    Press(Qt::Key_Return);
+  WhenShown([](QWidget* window) {
+    Press(window, Qt::Key_Down);
+    Press(window, Qt::Key_Return);
   });
   EXPECT_EQ(select.Choose("Поля", {"Автор", "Заглавие", "Год"}, 0), 1);
-  WhenShown([](QWidget*) { Press(Qt::Key_Escape); });
+  WhenShown([](QWidget* window) { Press(window, Qt::Key_Escape); });
   EXPECT_EQ(select.Choose("Поля", {"Автор"}, 0), std::nullopt);
 
   // A row without an expression is no query: Enter leaves the window open.
   TIriRunForm saved(*workstation_, main_);
   WhenShown([&saved](QWidget* window) {
-    Press(Qt::Key_Return);
+    Press(window, Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
-    Press(Qt::Key_Down);
-    Press(Qt::Key_Return);
+    Press(window, Qt::Key_Down);
+    Press(window, Qt::Key_Return);
   });
   EXPECT_EQ(saved.Choose({{"", "Новые поступления:"}, {"\"K=ИСТОРИЯ$\"", "История"}}), 1);
   EXPECT_EQ(saved.grid()->item(1, 1)->text().toStdString(), "История");
@@ -71,9 +75,9 @@ TEST_F(PickWindowsTest, KindsOfSimilarDocuments) {
 
   TRelSearchForm similar(*workstation_, main_);
   similar.SetKinds("CAT", settings.similarity_kinds);
-  WhenShown([](QWidget*) {
-    Press(Qt::Key_Down);
-    Press(Qt::Key_Return);
+  WhenShown([](QWidget* window) {
+    Press(window, Qt::Key_Down);
+    Press(window, Qt::Key_Return);
   });
   const std::optional<SimilarityKind> chosen = similar.Choose();
   ASSERT_TRUE(chosen);
@@ -89,12 +93,12 @@ TEST_F(PickWindowsTest, TheRubricatorFragment) {
   TRubFragForm fragment(*workstation_, main_);
   WhenShown([&fragment](QWidget* window) {
     EXPECT_FALSE(fragment.runButton()->isEnabled());
-    Press(Qt::Key_Return);
+    Press(window, Qt::Key_Return);
     EXPECT_TRUE(window->isVisible()) << "nothing typed";
     QTest::keyClicks(fragment.keyField(), "bcnjhbz");
-    Press(Qt::Key_F6);  // typed in the other layout
+    Press(window, Qt::Key_F6);  // typed in the other layout
     EXPECT_EQ(fragment.keyField()->text(), QString::fromUtf8("история"));
-    Press(Qt::Key_Return);
+    Press(window, Qt::Key_Return);
   });
   EXPECT_EQ(fragment.Ask(), std::optional<std::string>("история"));
 }
