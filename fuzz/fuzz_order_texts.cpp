@@ -1,5 +1,5 @@
 // The texts of the order road on arbitrary bytes. The first byte picks: the
-// issue lists of the issue dialog (expansion, the specification of several rows
+// issue lists of the issue dialog (expansion, the issue request of several rows
 // and the issues it orders); an order record in the one-line form with the
 // lines as the refusal menu (the cells of the three order grids, the loans of
 // the same text as a reader record, the findings of a check format); a link of
@@ -51,10 +51,10 @@ void CheckIssues(std::string_view text) {
     if (second != std::string::npos) row.issues = line.substr(second + 1);
     rows.push_back(std::move(row));
   }
-  const talum::IssueSpecification specification = talum::ComposeIssueSpecification(rows, true);
-  if (specification.too_many) return;
+  const talum::IssueRequest issue_request = talum::ComposeIssueRequest(rows, true);
+  if (issue_request.too_many) return;
   // A typed "%" or "^" cannot add parts: no more issues than the cap.
-  Check(talum::PeriodicalIssues("P", specification.text, {"Y", "V", "N"}).size() <= talum::kMaxOrderIssues);
+  Check(talum::PeriodicalIssues("P", issue_request.text, {"Y", "V", "N"}).size() <= talum::kMaxOrderIssues);
 }
 
 void CheckOrder(std::string_view text) {

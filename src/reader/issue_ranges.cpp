@@ -77,7 +77,7 @@ ExpandedIssues ExpandIssueList(std::string_view issues, size_t budget) {
 
 namespace {
 
-// "^" opens a subfield and "%" a part of the specification: typed, they would
+// "^" opens a subfield and "%" a part of the issue request: typed, they would
 // make parts and issues of their own, past the cap.
 std::string WithoutSeparators(std::string_view typed) {
   std::string text;
@@ -88,8 +88,8 @@ std::string WithoutSeparators(std::string_view typed) {
 
 }  // namespace
 
-IssueSpecification ComposeIssueSpecification(const std::vector<IssueRow>& typed_rows, bool issue_by_issue) {
-  IssueSpecification specification;
+IssueRequest ComposeIssueRequest(const std::vector<IssueRow>& typed_rows, bool issue_by_issue) {
+  IssueRequest issue_request;
   size_t issues = 0;
   for (const IssueRow& typed : typed_rows) {
     const IssueRow row{WithoutSeparators(typed.year), WithoutSeparators(typed.volume), WithoutSeparators(typed.issues)};
@@ -104,10 +104,10 @@ IssueSpecification ComposeIssueSpecification(const std::vector<IssueRow>& typed_
     std::string part = "^Q" + row.year;
     if (!row.volume.empty()) part += "^F" + row.volume;
     part += "^H" + list;
-    if (!specification.text.empty()) specification.text += '%';
-    specification.text += part;
+    if (!issue_request.text.empty()) issue_request.text += '%';
+    issue_request.text += part;
   }
-  return specification;
+  return issue_request;
 }
 
 }  // namespace talum

@@ -1,12 +1,12 @@
 #pragma once
-// The issue specification of a periodical order, made from the rows of the issue
+// The issue request of a periodical order, made from the rows of the issue
 // dialog: each row with a year of more than 3 characters and an issue list gives
 // a part "^Q" year ["^F" volume] "^H" issues; parts are joined with "%". When the
 // database orders periodicals issue by issue, the issue list is expanded first:
 // blanks removed, comma-separated items, an item "A-B" whose ends are the same
 // non-digit prefix followed by digits becomes every number from A to B with that
 // prefix. Every issue becomes an order of its own, so the expansion is capped.
-// The separators of the specification ("^", "%") are dropped from what is typed.
+// The separators of the issue request ("^", "%") are dropped from what is typed.
 
 #include <cstddef>
 #include <string>
@@ -37,10 +37,10 @@ struct ExpandedIssues {
 };
 ExpandedIssues ExpandIssueList(std::string_view issues, size_t budget = kMaxOrderIssues);
 
-struct IssueSpecification {
+struct IssueRequest {
   std::string text;       // empty: nothing to order
   bool too_many = false;  // more than kMaxOrderIssues issues: nothing is ordered
 };
-IssueSpecification ComposeIssueSpecification(const std::vector<IssueRow>& rows, bool issue_by_issue);
+IssueRequest ComposeIssueRequest(const std::vector<IssueRow>& rows, bool issue_by_issue);
 
 }  // namespace talum

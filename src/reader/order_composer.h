@@ -33,7 +33,7 @@ inline constexpr int kNothingWritten = -1;
 struct OrderRequest {
   AnswerList record;         // the catalogue record (or the retro-fund record)
   std::string database;      // the open catalogue database
-  std::string additional;    // issue specification or other additional data
+  std::string additional;    // issue request or other additional data
   std::string notes;         // UTF-8
   std::string place;         // "code - text"
   bool print = false;        // the print wish, for the order printout

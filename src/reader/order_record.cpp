@@ -57,10 +57,10 @@ std::string OrderIdentity(std::string_view prefix, std::string_view reader, std:
   return std::string(prefix) + std::string(reader) + "/" + std::string(code);
 }
 
-std::vector<PeriodicalIssue> PeriodicalIssues(std::string_view code, std::string_view specification,
+std::vector<PeriodicalIssue> PeriodicalIssues(std::string_view code, std::string_view issue_request,
                                               const IssueWords& words) {
   std::vector<PeriodicalIssue> issues;
-  for (const std::string& part : Split(specification, '%')) {
+  for (const std::string& part : Split(issue_request, '%')) {
     const std::string year = SubfieldValue(part, 'Q');
     const std::string volume = SubfieldValue(part, 'F');
     for (const std::string& number : Split(SubfieldValue(part, 'H'), ',')) {

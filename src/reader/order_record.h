@@ -50,10 +50,10 @@ struct IssueWords {
   std::string volume;
   std::string issue;
 };
-// The issues of a specification made by ComposeIssueSpecification: parts split
+// The issues of an issue request made by ComposeIssueRequest: parts split
 // at "%", each with its year (^Q), volume (^F) and issue list (^H, split at
 // commas; an empty list is one issue without a number).
-std::vector<PeriodicalIssue> PeriodicalIssues(std::string_view code, std::string_view specification,
+std::vector<PeriodicalIssue> PeriodicalIssues(std::string_view code, std::string_view issue_request,
                                               const IssueWords& words);
 
 // The parts of additional data, one order field each (split at "%").

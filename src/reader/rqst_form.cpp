@@ -74,11 +74,11 @@ void TRqstForm::ClearGrid() {
 
 std::optional<std::string> TRqstForm::AskIssues(bool issue_by_issue) {
   issue_by_issue_ = issue_by_issue;
-  specification_.clear();
+  issue_request_.clear();
   ClearGrid();
   RqstStringGrid->setFocus();
   if (exec() != kAccepted) return std::nullopt;
-  return specification_;
+  return issue_request_;
 }
 
 std::string TRqstForm::Cell(int row, int column) const {
@@ -92,20 +92,20 @@ void TRqstForm::RunBitBtnClick() {
   std::vector<IssueRow> rows;
   for (int row = 0; row < kRows; ++row)
     rows.push_back({Cell(row, kYearColumn), Cell(row, kVolumeColumn), Cell(row, kIssuesColumn)});
-  const IssueSpecification specification = ComposeIssueSpecification(rows, issue_by_issue_);
-  if (specification.too_many) {
+  const IssueRequest issue_request = ComposeIssueRequest(rows, issue_by_issue_);
+  if (issue_request.too_many) {
     workstation_.prompt().Tell(workstation_.Message(msg::kAttention),
                                workstation_.Message(msg::kTooManyIssues) + std::to_string(kMaxOrderIssues),
                                PromptIcon::kExclamation);
     RqstStringGrid->setFocus();
     return;
   }
-  if (specification.text.empty()) {
+  if (issue_request.text.empty()) {
     ClearGrid();
     RqstStringGrid->setFocus();
     return;
   }
-  specification_ = specification.text;
+  issue_request_ = issue_request.text;
   done(kAccepted);
 }
 

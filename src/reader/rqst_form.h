@@ -1,7 +1,7 @@
 #pragma once
 // The issue dialog `TRqstForm` of a periodical order: a grid of five rows (number,
 // year, volume, issues) and the run and cancel buttons; the run button is
-// enabled after the first key pressed in the grid. The specification is made by
+// enabled after the first key pressed in the grid. The issue request is made by
 // reader/issue_ranges.h: an empty one keeps the dialog open with the grid
 // cleared, one with too many issues is refused with a notice and sends nothing.
 
@@ -23,7 +23,7 @@ class TRqstForm : public QDialog {
  public:
   explicit TRqstForm(Workstation& workstation, QWidget* parent = nullptr);
 
-  // Shows the dialog with a clean grid and waits: the issue specification when
+  // Shows the dialog with a clean grid and waits: the issue request when
   // the reader ran it, nothing when cancelled. `issue_by_issue` expands ranges
   // (the database's TRUEPERIODIC).
   std::optional<std::string> AskIssues(bool issue_by_issue);
@@ -42,7 +42,7 @@ class TRqstForm : public QDialog {
 
   Workstation& workstation_;
   bool issue_by_issue_ = true;
-  std::string specification_;
+  std::string issue_request_;
   QTableWidget* RqstStringGrid;
   QPushButton* RunBitBtn;
   QPushButton* CancelBitBtn;

@@ -1,4 +1,4 @@
-// The texts an order is made of: the issue specification of the issue dialog
+// The texts an order is made of: the issue request of the issue dialog
 // with its ranges and their cap, the issues of a periodical order, the order
 // record, and the findings of the retro-fund check.
 #include <gtest/gtest.h>
@@ -47,13 +47,13 @@ TEST(IssueRangesTest, TheCapOnIssues) {
   EXPECT_TRUE(ExpandIssueList("1-" + std::to_string(kMaxOrderIssues) + ",X").too_many) << "a single item past the cap";
 
   const std::string half = "1-" + std::to_string(kMaxOrderIssues / 2);
-  EXPECT_FALSE(ComposeIssueSpecification({{"2005", "", half}, {"2006", "", half}}, true).too_many);
-  EXPECT_TRUE(ComposeIssueSpecification({{"2005", "", half}, {"2006", "", half}, {"2007", "", "1"}}, true).too_many);
-  // Typed separators of the specification cannot add parts (and orders).
-  EXPECT_EQ(ComposeIssueSpecification({{"2005", "", std::string(600, '%')}}, true).text, "");
-  EXPECT_EQ(ComposeIssueSpecification({{"20%05", "^F1", "1%2"}}, true).text, "^Q2005^FF1^H12");
+  EXPECT_FALSE(ComposeIssueRequest({{"2005", "", half}, {"2006", "", half}}, true).too_many);
+  EXPECT_TRUE(ComposeIssueRequest({{"2005", "", half}, {"2006", "", half}, {"2007", "", "1"}}, true).too_many);
+  // Typed separators of the issue request cannot add parts (and orders).
+  EXPECT_EQ(ComposeIssueRequest({{"2005", "", std::string(600, '%')}}, true).text, "");
+  EXPECT_EQ(ComposeIssueRequest({{"20%05", "^F1", "1%2"}}, true).text, "^Q2005^FF1^H12");
   // Without issue-by-issue orders the list is one order's additional data.
-  EXPECT_FALSE(ComposeIssueSpecification({{"2005", "", "1-999999999"}}, false).too_many);
+  EXPECT_FALSE(ComposeIssueRequest({{"2005", "", "1-999999999"}}, false).too_many);
 }
 
 TEST(IssueRangesTest, SpecificationFromTheRows) {
@@ -63,9 +63,9 @@ TEST(IssueRangesTest, SpecificationFromTheRows) {
       {"2006", "12", "7"},  // a volume
       {"2007", "", ""},     // no issues: skipped
   };
-  EXPECT_EQ(ComposeIssueSpecification(rows, true).text, "^Q2005^H1,2,3,5%^Q2006^F12^H7");
-  EXPECT_EQ(ComposeIssueSpecification(rows, false).text, "^Q2005^H1-3,5%^Q2006^F12^H7");
-  EXPECT_EQ(ComposeIssueSpecification({{"205", "", "1"}}, true).text, "");
+  EXPECT_EQ(ComposeIssueRequest(rows, true).text, "^Q2005^H1,2,3,5%^Q2006^F12^H7");
+  EXPECT_EQ(ComposeIssueRequest(rows, false).text, "^Q2005^H1-3,5%^Q2006^F12^H7");
+  EXPECT_EQ(ComposeIssueRequest({{"205", "", "1"}}, true).text, "");
 }
 
 TEST(OrderRecordTest, IssuesOfAPeriodicalOrder) {
