@@ -555,6 +555,11 @@ void TRmainForm::OpenSimpleSearchWhenAsked() {
 // the program is to end.
 bool TRmainForm::LogInLoop() {
   if (!companions_.connect) return false;
+  // The splash stays on top of everything: it gives way when the log-in needs the user.
+  if (companions_.splash) {
+    connect(companions_.connect, &TConnectForm::needsInput, companions_.splash, &QWidget::hide,
+            Qt::UniqueConnection);
+  }
   for (;;) {
     const int result = companions_.connect->exec();
     // The program may have ended meanwhile (a termination signal).
