@@ -59,7 +59,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"ToolBarsMainMenuItem", "@970", 2},
     {"UnicodeMainMenuItem", "@866", 2},
     {"RetroOrderMainMenuItem", kRetroOrderCommand, 2},
-    {"HelpMainMenuItem", "?", 1},
+    {"HelpMainMenuItem", "@1512", 1},
     {"HelpContentsMainMenuItem", "@972", 2},
     {"HelpOnControlMainMenuItem", "@974", 2},
     {"", "", 2},
