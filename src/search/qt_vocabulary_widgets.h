@@ -1,0 +1,42 @@
+#pragma once
+// What the pages of the multi-source search build alike: buttons named by
+// message, grids of ticked rows, labelled boxes, and the keys that tick a row.
+
+#include <QString>
+
+#include <string>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace talum {
+
+class Workstation;
+
+QString VocabularyText(const std::string& utf8);
+// "@N": the localisation pass puts message N in.
+QString MessageRef(int message);
+
+// A push button named `name` showing message `message`, never the default button.
+QPushButton* MakeVocabularyButton(QWidget* parent, const char* name, int message);
+// A label for `buddy` showing message `message` (its mnemonic moves to the buddy).
+QLabel* MakeBuddyLabel(QWidget* parent, int message, QWidget* buddy);
+
+// A grid of rows: column 0 the tick box, column 1 the kind, column 2 the text
+// (stretched); whole rows selected, nothing edited.
+QTableWidget* MakeTickGrid(QWidget* parent, const char* name, const QString& accessible_name);
+// Fills row `row` of the grid: `tick` -1 leaves no tick box, 0 and 1 show it
+// clear or ticked.
+void SetTickRow(QTableWidget* grid, int row, int tick, const QString& kind, const QString& text);
+void SetTick(QTableWidget* grid, int row, int tick);
+
+// Enter and Insert tick the current row.
+bool IsTickKey(const QKeyEvent& key);
+
+// The counter of the ticked-list buttons: message 710, " (", the count, ")".
+QString TickedCounter(Workstation& workstation, int count);
+
+}  // namespace talum
