@@ -24,8 +24,8 @@
 namespace talum {
 namespace {
 
-constexpr int kFragmentPage = 304;
-constexpr int kHierarchyPage = 720;
+constexpr int kFragmentCaption = 304;
+constexpr int kHierarchyCaption = 720;
 constexpr int kKeyLabel = 15;
 constexpr int kKeyHint = 382;
 constexpr int kKeyLength = 28;
@@ -70,7 +70,7 @@ ThesaurusPage::ThesaurusPage(Workstation& workstation, TickedTerms& ticked, QWid
   TezFragComboBox->setAccessibleName(VocabularyText(workstation_.Message(kFragmentLabel)));
   TezFragBitBtn = MakeVocabularyButton(fragment, "TezFragBitBtn", kFind);
   TezFragStringGrid =
-      MakeTickGrid(fragment, "TezFragStringGrid", VocabularyText(workstation_.Message(kFragmentPage)));
+      MakeTickGrid(fragment, "TezFragStringGrid", VocabularyText(workstation_.Message(kFragmentCaption)));
   auto* fragment_layout = new QGridLayout(fragment);
   fragment_layout->setContentsMargins(0, 0, 0, 0);
   fragment_layout->addWidget(MakeBuddyLabel(fragment, kFragmentLabel, TezFragComboBox), 0, 0);
@@ -82,7 +82,7 @@ ThesaurusPage::ThesaurusPage(Workstation& workstation, TickedTerms& ticked, QWid
 
   TezTreeView = new QTreeWidget;
   TezTreeView->setObjectName("TezTreeView");
-  TezTreeView->setAccessibleName(VocabularyText(workstation_.Message(kHierarchyPage)));
+  TezTreeView->setAccessibleName(VocabularyText(workstation_.Message(kHierarchyCaption)));
   TezTreeView->setHeaderHidden(true);
   TezTreeView->setColumnCount(1);
   TezPageControl->addWidget(TezTreeView);
@@ -200,6 +200,8 @@ QTreeWidgetItem* ThesaurusPage::MakeNode(const TezTerm& term, int depth) {
   node->setData(0, kMfnRole, term.mfn);
   node->setData(0, kDepthRole, depth);
   node->addChild(new QTreeWidgetItem(QStringList{kPlaceholder}));
+  // Nodes above the selection level get no tick box.
+  node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   if (NodeTickable(node)) {
     node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
     node->setCheckState(0, ticked_.IndexOfTerm(node->text(0).toStdString()) >= 0 ? Qt::Checked : Qt::Unchecked);

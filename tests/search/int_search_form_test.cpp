@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,6 +33,7 @@
 #include "search/tez_full_form.h"
 #include "search/ticked_list_form.h"
 #include "started_main_window.h"
+#include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
 namespace {
@@ -62,6 +66,18 @@ class MultiSourceSearchTest : public testing::StartedMainWindowTest {
     Form()->RunClick();
     const int number = main_->querySelector()->currentData().toInt();
     return main_->queryHistory().Row(number);
+  }
+  // Runs `steps` once `dialog` is shown (it may ask the server before it is).
+  static void WhenShown(QDialog* dialog, std::function<void()> steps) {
+    auto* poll = new QTimer(dialog);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, steps] {
+      if (!dialog->isVisible()) return;
+      poll->deleteLater();
+      poll->stop();
+      steps();
+    });
+    poll->start();
   }
   int RowOf(QTableWidget* grid, const std::string& text) {
     for (int row = 0; row < grid->rowCount(); ++row)
@@ -176,7 +192,7 @@ TEST_F(MultiSourceSearchTest, TheFullViewsRelatedTermMovesTheView) {
   ASSERT_GE(row, 0);
   page->fragmentGrid()->setCurrentCell(row, 2);
   TTezFullForm* view = Form()->thesaurusFullView();
-  QTimer::singleShot(0, view, [this, view] {
+  WhenShown(view, [this, view] {
     EXPECT_EQ(view->list()->item(1)->text().toStdString(), "РУССКАЯ ЛИТЕРАТУРА");
     EXPECT_EQ(view->list()->currentRow(), 1);
     EXPECT_FALSE(view->relatedButton()->isEnabled()) << "the record's own term";
@@ -275,7 +291,7 @@ TEST_F(MultiSourceSearchTest, TreeEntriesSearchTheirCodesAndTheTickedListDeletes
   EXPECT_EQ(query.hits, ServerHits(query.expression));
 
   // The ticked list: delete the first, take the second to the tree.
-  QTimer::singleShot(0, Form()->tickedList(), [this] {
+  WhenShown(Form()->tickedList(), [this] {
     TTickedListForm* list = Form()->tickedList();
     EXPECT_EQ(list->objectName(), "TreeSelForm");
     EXPECT_EQ(list->list()->count(), 2);
@@ -295,12 +311,14 @@ TEST_F(MultiSourceSearchTest, EveryControlIsNamedAndReachedByKeys) {
     const bool named_kind = qobject_cast<QPushButton*>(control) || qobject_cast<QLineEdit*>(control) ||
                             qobject_cast<QComboBox*>(control) || qobject_cast<QTableWidget*>(control) ||
                             qobject_cast<QTreeWidget*>(control) || qobject_cast<QRadioButton*>(control);
-    if (!named_kind || qobject_cast<QLineEdit*>(control->parent())) continue;
+    if (!named_kind || qobject_cast<QComboBox*>(control->parent())) continue;  // a combo box's own edit
     const QString name = control->accessibleName().isEmpty()
                              ? (qobject_cast<QAbstractButton*>(control) ? qobject_cast<QAbstractButton*>(control)->text()
                                                                         : QString())
                              : control->accessibleName();
-    EXPECT_FALSE(name.isEmpty() || name.startsWith('@')) << control->objectName().toStdString();
+    EXPECT_FALSE(name.isEmpty() || name.startsWith('@'))
+        << control->metaObject()->className() << " " << control->objectName().toStdString() << " in "
+        << control->parentWidget()->objectName().toStdString();
   }
   // Tab walks from the source selector into the page and on to the buttons.
   Form()->sourceSelector()->setFocus();
