@@ -947,6 +947,7 @@ void TRmainForm::BeginNewVisit() {
   OpenDatabase(first);
   panels_.DisplayPageControl->setCurrentIndex(0);
   debil_form_->Reset();
+  int_form_->ResetForReader();
   OpenSimpleSearchWhenAsked();
 }
 

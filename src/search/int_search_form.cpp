@@ -5,12 +5,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "search/athr_full_form.h"
 #include "search/qt_authority_page.h"
 #include "search/qt_thesaurus_page.h"
 #include "search/qt_tree_page.h"
@@ -90,6 +90,7 @@ TIntSearchForm::TIntSearchForm(Workstation& workstation, Hooks hooks, QWidget* p
 
   ticked_list_ = new TTickedListForm(workstation_, this);
   tez_full_ = new TTezFullForm(workstation_, ticked_, this);
+  athr_full_ = new TAthrFullForm(workstation_, ticked_, this);
 
   connect(IntSearchComboBox, &QComboBox::activated, this, &TIntSearchForm::ChooseSource);
   connect(IntRunBitBtn, &QPushButton::clicked, this, &TIntSearchForm::RunClick);
@@ -104,6 +105,11 @@ TIntSearchForm::TIntSearchForm(Workstation& workstation, Hooks hooks, QWidget* p
   connect(tree_, &TreePage::listRequested, this, &TIntSearchForm::ShowTickedList);
   connect(thesaurus_, &ThesaurusPage::fullViewRequested, this, [this](int mfn) {
     tez_full_->Open(mfn, thesaurus_->selectLevel());
+    TickedChanged();
+  });
+  connect(authority_, &AuthorityPage::fullViewRequested, this, [this](int mfn, const std::string& text) {
+    athr_full_->Open(authority_->browser(), mfn, text,
+                     [this](const std::string& key) { authority_->ShowInDictionary(key); });
     TickedChanged();
   });
   connect(tez_full_, &TTezFullForm::showInTree, this, [this](const TezTerm& term) {
@@ -130,6 +136,8 @@ void TIntSearchForm::SetDatabase(const std::string& database, const SearchSettin
 void TIntSearchForm::ResetForReader() {
   logic_->button(0)->setChecked(true);
   IntSearchComboBox->setCurrentIndex(-1);
+  authority_->fragmentBox()->clear();
+  thesaurus_->fragmentBox()->clear();
 }
 
 const SearchSource* TIntSearchForm::Source() const {
@@ -181,11 +189,8 @@ void TIntSearchForm::ShowTickedList() {
   if (source == nullptr || ticked_.size() == 0) return;
   switch (source->type) {
     case SourceType::kAuthority:
-      ticked_list_->Open(TTickedListForm::Kind::kHeadings, ticked_, [this](const std::string& heading) {
-        authority_->keyEdit()->setText(VocabularyText(heading));
-        authority_->pages()->setCurrentIndex(0);
-        authority_->Refill();
-      });
+      ticked_list_->Open(TTickedListForm::Kind::kHeadings, ticked_,
+                         [this](const std::string& heading) { authority_->ShowInDictionary(heading); });
       break;
     case SourceType::kThesaurus:
       ticked_list_->Open(TTickedListForm::Kind::kThesaurus, ticked_, [this](const std::string& term) {

@@ -23,6 +23,7 @@ class QStackedWidget;
 namespace talum {
 
 class AuthorityPage;
+class TAthrFullForm;
 class TTezFullForm;
 class TTickedListForm;
 class ThesaurusPage;
@@ -48,7 +49,7 @@ class TIntSearchForm : public QDialog {
   void SetDatabase(const std::string& database, const SearchSettings& settings);
   // The letters of the alphabet table, which split fragments into words.
   void SetLetters(const LetterSet& letters) { letters_ = letters; }
-  // A new reader: the first operator and the first source again.
+  // A new reader: the first operator, the first source and no fragment history.
   void ResetForReader();
   // Shown modally with nothing ticked; kDisplay, or 0.
   int Open();
@@ -69,6 +70,7 @@ class TIntSearchForm : public QDialog {
   TreePage* treePage() const { return tree_; }
   TTickedListForm* tickedList() const { return ticked_list_; }
   TTezFullForm* thesaurusFullView() const { return tez_full_; }
+  TAthrFullForm* authorityFullView() const { return athr_full_; }
   QString resultText() const;
 
  private:
@@ -96,6 +98,7 @@ class TIntSearchForm : public QDialog {
   QPushButton* IntCancelBitBtn;
   TTickedListForm* ticked_list_;
   TTezFullForm* tez_full_;
+  TAthrFullForm* athr_full_;
 };
 
 }  // namespace talum

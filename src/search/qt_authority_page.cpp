@@ -31,6 +31,7 @@ constexpr int kFind = 718;
 constexpr int kPrevious = 10;
 constexpr int kNext = 13;
 constexpr int kNothingFound = 154;
+constexpr int kFullView = 227;
 constexpr int kTypingPause = 300;  // ms
 
 }  // namespace
@@ -86,10 +87,12 @@ AuthorityPage::AuthorityPage(Workstation& workstation, TickedTerms& ticked, QWid
   SelectedBitBtn = new QPushButton(this);
   SelectedBitBtn->setObjectName("SelectedBitBtn");
   SelectedBitBtn->setAutoDefault(false);
+  CompleteBitBtn = MakeVocabularyButton(this, "CompleteBitBtn", kFullView);
   auto* key_row = new QHBoxLayout;
   key_row->addWidget(MakeBuddyLabel(this, kKeyLabel, KeyEdit));
   key_row->addWidget(KeyEdit, 1);
   key_row->addWidget(SelectedBitBtn);
+  key_row->addWidget(CompleteBitBtn);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(key_row);
@@ -111,8 +114,16 @@ AuthorityPage::AuthorityPage(Workstation& workstation, TickedTerms& ticked, QWid
   connect(SelectedBitBtn, &QPushButton::clicked, this, [this] {
     if (ticked_.size() > 0) emit listRequested();
   });
+  connect(CompleteBitBtn, &QPushButton::clicked, this, [this] {
+    QTableWidget* grid = AthrPageControl->currentIndex() == 0 ? TRMStringGrid : FragStringGrid;
+    const std::vector<HeadingRow>& rows = RowsOf(grid);
+    const int row = grid->currentRow();
+    if (row >= 0 && static_cast<size_t>(row) < rows.size() && rows[static_cast<size_t>(row)].mfn > 0)
+      emit fullViewRequested(rows[static_cast<size_t>(row)].mfn, rows[static_cast<size_t>(row)].text);
+  });
   setTabOrder(KeyEdit, SelectedBitBtn);
-  setTabOrder(SelectedBitBtn, AthrPageControl);
+  setTabOrder(SelectedBitBtn, CompleteBitBtn);
+  setTabOrder(CompleteBitBtn, AthrPageControl);
   RefreshTicks();
 }
 
@@ -146,6 +157,12 @@ void AuthorityPage::KeyTyped() {
 void AuthorityPage::Refill() {
   earlier_pages_.clear();
   FillFrom(browser_.params().prefix + KeyEdit->text().toStdString());
+}
+
+void AuthorityPage::ShowInDictionary(const std::string& key) {
+  KeyEdit->setText(VocabularyText(key));
+  AthrPageControl->setCurrentIndex(0);
+  Refill();
 }
 
 void AuthorityPage::FillFrom(const std::string& start) {

@@ -39,6 +39,8 @@ class AuthorityPage : public QWidget {
   void NextPage();
   void PreviousPage();
   void SearchFragment();
+  // The key text goes into the key box and the dictionary refills from it.
+  void ShowInDictionary(const std::string& key);
   // Ticks or unticks row `row` of `grid` (the dictionary or the fragment grid).
   void ToggleRow(QTableWidget* grid, int row);
   // Tick marks of both grids and the counter.
@@ -52,6 +54,7 @@ class AuthorityPage : public QWidget {
   QPushButton* nextButton() const { return NextTRMBitBtn; }
   QPushButton* previousButton() const { return PrevTRMBitBtn; }
   QPushButton* selectedButton() const { return SelectedBitBtn; }
+  QPushButton* completeButton() const { return CompleteBitBtn; }
   const std::vector<HeadingRow>& dictionaryRows() const { return dictionary_rows_; }
   const std::vector<HeadingRow>& fragmentRows() const { return fragment_rows_; }
   AuthorityBrowser& browser() { return browser_; }
@@ -59,6 +62,8 @@ class AuthorityPage : public QWidget {
  signals:
   void tickedChanged();
   void listRequested();
+  // The full view of the current row of the grid shown.
+  void fullViewRequested(int mfn, const std::string& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +94,7 @@ class AuthorityPage : public QWidget {
   QPushButton* FragBitBtn;
   QTableWidget* FragStringGrid;
   QPushButton* SelectedBitBtn;
+  QPushButton* CompleteBitBtn;
 };
 
 }  // namespace talum

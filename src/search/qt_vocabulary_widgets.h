@@ -6,10 +6,14 @@
 
 #include <string>
 
+#include "records/answer_list.h"
+
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTextBrowser;
 class QWidget;
 
 namespace talum {
@@ -38,5 +42,15 @@ bool IsTickKey(const QKeyEvent& key);
 
 // The counter of the ticked-list buttons: message 710, " (", the count, ")".
 QString TickedCounter(Workstation& workstation, int count);
+
+// Fills a full view's format selector (once) from the display-format menu of
+// `database`: "code - name" per entry up to a code beginning with "*"; an
+// empty menu gives the single item "DATABASE - ".
+void FillFormatSelector(Workstation& workstation, QComboBox* selector, const std::string& database);
+// Shows `record` formatted with the selector's format (its code up to the first
+// blank, ".PFT" from the database's folder, run here): rich text for output
+// beginning with "{", plain text otherwise.
+void ShowFormattedRecord(Workstation& workstation, QTextBrowser* pane, const QComboBox* selector,
+                         const std::string& database, AnswerList record);
 
 }  // namespace talum

@@ -9,16 +9,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "format/format_engine.h"
-#include "format/path_codes.h"
-#include "net/server_resources.h"
-#include "records/code_page.h"
-#include "records/menu.h"
 #include "records/record.h"
 #include "search/qt_vocabulary_widgets.h"
 #include "search/vocabulary_requests.h"
-#include "station/profile_keys.h"
-#include "station/qt_rtf_document.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -91,25 +84,10 @@ TTezFullForm::TTezFullForm(Workstation& workstation, TickedTerms& ticked, QWidge
   ApplyFontFace(this, ResolveFontFace(VocabularyText(workstation_.files().fonts.face)));
 }
 
-void TTezFullForm::FillFormats() {
-  if (FormatComboBox->count() > 0) return;
-  AnswerList lines;
-  workstation_.resources().GetServerText(kDatabaseSettings, kThesaurus, Read(workstation_.profile(), profile::kPftMnu),
-                                         lines);
-  for (TaggedLine& line : lines) line.text = AnsiToUtf8(line.text);
-  const QSignalBlocker quiet(FormatComboBox);
-  for (const MenuEntry& entry : ReadMenu(lines)) {
-    if (entry.code.starts_with('*')) break;
-    FormatComboBox->addItem(VocabularyText(entry.code + " - " + entry.text));
-  }
-  if (FormatComboBox->count() == 0) FormatComboBox->addItem(VocabularyText(std::string(kThesaurus) + " - "));
-  FormatComboBox->setCurrentIndex(0);
-}
-
 int TTezFullForm::Open(int mfn, int select_level) {
   if (mfn <= 0 || workstation_.Busy()) return 0;
   select_level_ = select_level;
-  FillFormats();
+  FillFormatSelector(workstation_, FormatComboBox, std::string(kThesaurus));
   if (!ShowRecord(mfn)) return 0;
   return exec();
 }
@@ -181,20 +159,7 @@ void TTezFullForm::RelatedClick() {
 }
 
 void TTezFullForm::ShowText() {
-  if (mfn_ <= 0 || FormatComboBox->currentIndex() < 0) return;
-  const std::string item = FormatComboBox->currentText().toStdString();
-  const std::string code = item.substr(0, item.find(' '));
-  std::string output;
-  AnswerList record = record_;
-  if (code.empty() || workstation_.formats().FormatNamed(record, kThesaurus, code + ".PFT", output) != 0) {
-    TextPane->clear();
-    return;
-  }
-  if (output.starts_with('{')) {
-    LoadRtf(*TextPane->document(), output);
-  } else {
-    TextPane->setPlainText(VocabularyText(output));
-  }
+  if (mfn_ > 0) ShowFormattedRecord(workstation_, TextPane, FormatComboBox, std::string(kThesaurus), record_);
 }
 
 }  // namespace talum

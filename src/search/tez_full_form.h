@@ -49,7 +49,6 @@ class TTezFullForm : public QDialog {
   void showInTree(const TezTerm& term);
 
  private:
-  void FillFormats();
   void ShowText();
   void LineChosen(int row);
   void LineChanged(QListWidgetItem* item);

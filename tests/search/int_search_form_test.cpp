@@ -27,6 +27,7 @@
 #include "app/rmain_form.h"
 #include "net/commands.h"
 #include "records/code_page.h"
+#include "search/athr_full_form.h"
 #include "search/qt_authority_page.h"
 #include "search/qt_thesaurus_page.h"
 #include "search/qt_tree_page.h"
@@ -42,6 +43,8 @@ namespace {
 constexpr int kAuthors = 0;
 constexpr int kThesaurusSource = 1;
 constexpr int kBbk = 2;
+constexpr int kSeries = 3;
+constexpr int kBbkSections = 4;  // a tree in the catalogue's own folder
 
 class MultiSourceSearchTest : public testing::StartedMainWindowTest {
  protected:
@@ -270,6 +273,54 @@ TEST_F(MultiSourceSearchTest, AuthorityHeadingsFromTheDictionaryAndTheFragment) 
   EXPECT_TRUE(prompt_.records.empty());
 }
 
+TEST_F(MultiSourceSearchTest, TheAuthorityFullViewFollowsSeeAlsoHeadingsAndGoesBackToTheDictionary) {
+  Form()->ChooseSource(kSeries);
+  AuthorityPage* page = Form()->authorityPage();
+  page->keyEdit()->setText("бвл");
+  page->Refill();
+  ASSERT_FALSE(page->dictionaryRows().empty());
+  ASSERT_EQ(page->dictionaryRows()[0].text, "БВЛ (сокращение)");
+  TAthrFullForm* view = Form()->authorityFullView();
+  WhenShown(view, [this, view] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < view->list()->count(); ++i) texts.push_back(view->list()->item(i)->text().toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{workstation_->Message(801), "Библиотека всемирной литературы",
+                                               workstation_->Message(802), "БВЛ (сокращение)",
+                                               "Biblioteka vsemirnoj literatury (латиница)",
+                                               workstation_->Message(803), "Литературные памятники",
+                                               workstation_->Message(803), "Художественная литература"}))
+        << "the mark 400 titles the linked headings as see also";
+    EXPECT_EQ(view->list()->currentRow(), 3) << "the line the view was opened from";
+    EXPECT_FALSE(view->relatedButton()->isEnabled());
+    // A see-also heading moves the view to its own record.
+    view->list()->setCurrentRow(6);
+    ASSERT_TRUE(view->relatedButton()->isEnabled());
+    view->relatedButton()->click();
+    EXPECT_EQ(view->list()->item(1)->text().toStdString(), "Литературные памятники");
+    EXPECT_EQ(view->list()->currentRow(), 1);
+    EXPECT_FALSE(view->textPane()->toPlainText().isEmpty());
+    // A linked heading with no record of its own is told.
+    view->list()->setCurrentRow(view->list()->count() - 1);
+    view->relatedButton()->click();
+    ASSERT_EQ(prompt_.records.size(), 1u);
+    EXPECT_EQ(prompt_.records[0].text, workstation_->Message(153));
+    // Ticking in the view ticks the heading; to the dictionary takes its key.
+    view->list()->setCurrentRow(1);
+    view->list()->item(1)->setCheckState(Qt::Checked);
+    view->dictionaryButton()->click();
+  });
+  page->completeButton()->click();
+  EXPECT_EQ(page->keyEdit()->text().toStdString(), "Литературные памятники");
+  ASSERT_FALSE(page->dictionaryRows().empty());
+  EXPECT_EQ(page->dictionaryRows()[0].text, "Литературные памятники");
+  EXPECT_EQ(page->dictionaryGrid()->item(0, 0)->checkState(), Qt::Checked);
+
+  const QueryRow& query = Run(0);
+  EXPECT_EQ(query.expression, "\"SR=Литературные памятники$\"");
+  EXPECT_GT(query.hits, 0);
+  EXPECT_EQ(query.hits, ServerHits(query.expression));
+}
+
 TEST_F(MultiSourceSearchTest, TreeEntriesSearchTheirCodesAndTheTickedListDeletes) {
   Form()->ChooseSource(kBbk);
   TreePage* page = Form()->treePage();
@@ -303,6 +354,17 @@ TEST_F(MultiSourceSearchTest, TreeEntriesSearchTheirCodesAndTheTickedListDeletes
   EXPECT_EQ(Form()->ticked().size(), 1);
   EXPECT_EQ(tree->currentItem()->text(0).toStdString(), Form()->ticked().terms()[0]);
   EXPECT_EQ(page->selectedButton()->text().toStdString(), workstation_->Message(710) + " (1)");
+
+  // The tree of the catalogue's own folder: the top two levels.
+  Form()->ChooseSource(kBbkSections);
+  ASSERT_GT(tree->topLevelItemCount(), 0);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), "1 — Общенаучное и междисциплинарное знание");
+  page->Locate("84");
+  tree->currentItem()->setCheckState(0, Qt::Checked);
+  const QueryRow& fiction = Run(0);
+  EXPECT_EQ(fiction.expression, "\"BBK=84$\"");
+  EXPECT_EQ(fiction.hits, ServerHits(fiction.expression));
+  EXPECT_GT(fiction.hits, 0);
 }
 
 TEST_F(MultiSourceSearchTest, EveryControlIsNamedAndReachedByKeys) {
