@@ -23,7 +23,7 @@ namespace {
 constexpr int kCaption = 762;
 constexpr int kFormatLabel = 72;
 constexpr int kRelated = 799;
-constexpr int kToDictionary = 800;
+constexpr int kToDictionaryCaption = 800;
 constexpr int kClose = 90;
 constexpr int kNotFound = 153;
 
@@ -55,7 +55,7 @@ TAthrFullForm::TAthrFullForm(Workstation& workstation, TickedTerms& ticked, QWid
   TextPane->setObjectName("TextPane");
   TextPane->setAccessibleName(VocabularyText(workstation_.Message(kCaption)));
   RelBitBtn = MakeVocabularyButton(this, "RelBitBtn", kRelated);
-  DicBitBtn = MakeVocabularyButton(this, "DicBitBtn", kToDictionary);
+  DicBitBtn = MakeVocabularyButton(this, "DicBitBtn", kToDictionaryCaption);
   CloseBitBtn = MakeVocabularyButton(this, "CloseBitBtn", kClose);
 
   auto* text_side = new QWidget;

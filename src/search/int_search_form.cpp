@@ -166,10 +166,13 @@ void TIntSearchForm::ChooseSource(int index) {
   IntPageControl->setCurrentIndex(static_cast<int>(source.type));
   const LetterSet* letters = letters_.any() ? &letters_ : nullptr;
   switch (source.type) {
-    case SourceType::kAuthority:
-      authority_->Prepare(ParseAuthorityParams(source.data),
-                          std::max(Read(workstation_.profile(), profile::kMaxBriefPortion), 1), letters);
+    case SourceType::kAuthority: {
+      // A portion factor below 1 is a bad setting: it takes its default.
+      int portion_factor = Read(workstation_.profile(), profile::kMaxBriefPortion);
+      if (portion_factor < 1) portion_factor = profile::kMaxBriefPortion.fallback;
+      authority_->Prepare(ParseAuthorityParams(source.data), portion_factor, letters);
       break;
+    }
     case SourceType::kThesaurus:
       thesaurus_->Prepare(std::max(Read(workstation_.profile(), profile::kTezSelectLevel), 0), letters);
       // The database's own first source shows its hierarchy at once.

@@ -265,6 +265,14 @@ bool AuthorityPage::eventFilter(QObject* watched, QEvent* event) {
     NextPage();
     return true;
   }
+  // Typing in the dictionary goes on in the key box.
+  const QString text = key->text();
+  if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    KeyEdit->setFocus();
+    KeyEdit->insert(text);
+    key_timer_->start();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -259,8 +259,14 @@ TEST_F(MultiSourceSearchTest, AuthorityHeadingsFromTheDictionaryAndTheFragment) 
   EXPECT_GT(query.hits, 0);
   EXPECT_EQ(query.hits, ServerHits(query.expression));
 
-  // Pages turn forward and back.
+  // Typing in the dictionary goes on in the key box.
   page->pages()->setCurrentIndex(0);
+  page->dictionaryGrid()->setFocus();
+  QTest::keyClicks(page->dictionaryGrid(), "x");
+  EXPECT_EQ(page->keyEdit()->text().toStdString(), "pushkinx");
+  EXPECT_EQ(QApplication::focusWidget(), page->keyEdit());
+
+  // Pages turn forward and back.
   page->keyEdit()->setText("а");
   page->Refill();
   ASSERT_TRUE(page->nextButton()->isEnabled());
