@@ -79,10 +79,7 @@ TAthrFullForm::TAthrFullForm(Workstation& workstation, TickedTerms& ticked, QWid
 
   connect(AthrFullCheckListBox, &QListWidget::currentRowChanged, this, &TAthrFullForm::LineChosen);
   connect(AthrFullCheckListBox, &QListWidget::itemChanged, this, &TAthrFullForm::LineChanged);
-  connect(AthrFullCheckListBox, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
-    if (item->flags() & Qt::ItemIsUserCheckable)
-      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  });
+  connect(AthrFullCheckListBox, &QListWidget::itemDoubleClicked, this, &TurnTick);
   connect(FormatComboBox, &QComboBox::currentIndexChanged, this, [this] {
     if (browser_ != nullptr && browser_->Record(mfn_) != nullptr)
       ShowFormattedRecord(workstation_, TextPane, FormatComboBox, browser_->params().database,
@@ -149,15 +146,9 @@ void TAthrFullForm::ShowTicks() {
 }
 
 void TAthrFullForm::LineChosen(int row) {
-  // Titles are never selected: the selection moves on in the direction it came from.
-  if (row >= 0 && static_cast<size_t>(row) < lines_.size() && lines_[static_cast<size_t>(row)].title) {
-    const int step = row < last_row_ ? -1 : 1;
-    const int next = row + step >= 0 && row + step < AthrFullCheckListBox->count() ? row + step : last_row_;
-    AthrFullCheckListBox->setCurrentRow(next);
-    return;
-  }
-  last_row_ = row;
   const bool line = row >= 0 && static_cast<size_t>(row) < lines_.size();
+  if (MovePastTitle(AthrFullCheckListBox, row, last_row_, line && lines_[static_cast<size_t>(row)].title)) return;
+  last_row_ = row;
   const int tag = line ? lines_[static_cast<size_t>(row)].tag : 0;
   RelBitBtn->setEnabled(tag == kSeeAlsoTag || tag == kLinkedTag);
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -79,6 +80,19 @@ void SetTickRow(QTableWidget* grid, int row, int tick, const QString& kind, cons
 
 bool IsTickKey(const QKeyEvent& key) {
   return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Insert;
+}
+
+bool MovePastTitle(QListWidget* list, int row, int last_row, bool title) {
+  if (!title) return false;
+  const int step = row < last_row ? -1 : 1;
+  const int next = row + step >= 0 && row + step < list->count() ? row + step : last_row;
+  list->setCurrentRow(next);
+  return true;
+}
+
+void TurnTick(QListWidgetItem* item) {
+  if (item->flags() & Qt::ItemIsUserCheckable)
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 QString TickedCounter(Workstation& workstation, int count) {

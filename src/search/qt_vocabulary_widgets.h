@@ -10,6 +10,8 @@
 
 class QComboBox;
 class QKeyEvent;
+class QListWidget;
+class QListWidgetItem;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -39,6 +41,13 @@ void SetTick(QTableWidget* grid, int row, int tick);
 
 // Enter and Insert tick the current row.
 bool IsTickKey(const QKeyEvent& key);
+
+// The full views' lists: a title row is never selected, so the selection moves
+// on past it in the direction it came from (from `last_row`), or stays at
+// `last_row` at either end of the list. Returns whether it moved.
+bool MovePastTitle(QListWidget* list, int row, int last_row, bool title);
+// A double click on a line with a tick box turns the tick.
+void TurnTick(QListWidgetItem* item);
 
 // The counter of the ticked-list buttons: message 710, " (", the count, ")".
 QString TickedCounter(Workstation& workstation, int count);

@@ -65,10 +65,7 @@ TTezFullForm::TTezFullForm(Workstation& workstation, TickedTerms& ticked, QWidge
 
   connect(TezFullCheckListBox, &QListWidget::currentRowChanged, this, &TTezFullForm::LineChosen);
   connect(TezFullCheckListBox, &QListWidget::itemChanged, this, &TTezFullForm::LineChanged);
-  connect(TezFullCheckListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    if (item->flags() & Qt::ItemIsUserCheckable)
-      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-  });
+  connect(TezFullCheckListBox, &QListWidget::itemDoubleClicked, this, &TurnTick);
   connect(FormatComboBox, &QComboBox::currentIndexChanged, this, &TTezFullForm::ShowText);
   connect(RelBitBtn, &QPushButton::clicked, this, &TTezFullForm::RelatedClick);
   connect(TezTreeBitBtn, &QPushButton::clicked, this, [this] {
@@ -130,15 +127,9 @@ bool TTezFullForm::ShowRecord(int mfn) {
 }
 
 void TTezFullForm::LineChosen(int row) {
-  // Titles are never selected: the selection moves on in the direction it came from.
-  if (row >= 0 && static_cast<size_t>(row) < lines_.size() && lines_[static_cast<size_t>(row)].title) {
-    const int step = row < last_row_ ? -1 : 1;
-    const int next = row + step >= 0 && row + step < TezFullCheckListBox->count() ? row + step : last_row_;
-    TezFullCheckListBox->setCurrentRow(next);
-    return;
-  }
-  last_row_ = row;
   const bool line = row >= 0 && static_cast<size_t>(row) < lines_.size();
+  if (MovePastTitle(TezFullCheckListBox, row, last_row_, line && lines_[static_cast<size_t>(row)].title)) return;
+  last_row_ = row;
   RelBitBtn->setEnabled(line && row >= kFirstRelatedLine);
   TezTreeBitBtn->setEnabled(line && lines_[static_cast<size_t>(row)].tickable);
 }

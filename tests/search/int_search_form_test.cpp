@@ -297,6 +297,11 @@ TEST_F(MultiSourceSearchTest, TheAuthorityFullViewFollowsSeeAlsoHeadingsAndGoesB
                                                workstation_->Message(803), "Художественная литература"}))
         << "the mark 400 titles the linked headings as see also";
     EXPECT_EQ(view->list()->currentRow(), 3) << "the line the view was opened from";
+    // The keys pass over titles both ways.
+    QTest::keyClick(view->list(), Qt::Key_Up);
+    EXPECT_EQ(view->list()->currentRow(), 1);
+    QTest::keyClick(view->list(), Qt::Key_Down);
+    EXPECT_EQ(view->list()->currentRow(), 3);
     EXPECT_FALSE(view->relatedButton()->isEnabled());
     // A see-also heading moves the view to its own record.
     view->list()->setCurrentRow(6);
