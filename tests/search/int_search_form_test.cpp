@@ -271,11 +271,18 @@ TEST_F(MultiSourceSearchTest, AuthorityHeadingsFromTheDictionaryAndTheFragment) 
   page->Refill();
   ASSERT_TRUE(page->nextButton()->isEnabled());
   const std::string first = page->dictionaryRows().front().text;
-  page->NextPage();
+  const std::string last = page->dictionaryRows().back().text;
+  // Page Down in the last row and Up in the first turn the page.
+  QTableWidget* grid = page->dictionaryGrid();
+  grid->setCurrentCell(grid->rowCount() - 1, 2);
+  QTest::keyClick(grid, Qt::Key_PageDown);
   EXPECT_NE(page->dictionaryRows().front().text, first);
+  EXPECT_EQ(page->dictionaryRows().front().text, last) << "the next page goes on from the last row";
   ASSERT_TRUE(page->previousButton()->isEnabled());
-  page->PreviousPage();
+  grid->setCurrentCell(0, 2);
+  QTest::keyClick(grid, Qt::Key_Up);
   EXPECT_EQ(page->dictionaryRows().front().text, first);
+  EXPECT_FALSE(page->previousButton()->isEnabled());
   EXPECT_TRUE(prompt_.records.empty());
 }
 
