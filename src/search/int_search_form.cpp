@@ -1,7 +1,9 @@
 #include "search/int_search_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,6 +118,8 @@ TIntSearchForm::TIntSearchForm(Workstation& workstation, Hooks hooks, QWidget* p
     thesaurus_->ShowInHierarchy(term);
   });
   setTabOrder(IntSearchComboBox, IntPageControl);
+  IntDisplayBitBtn->installEventFilter(this);
+  IntCancelBitBtn->installEventFilter(this);
 
   LocaliseWindow(this, workstation_.catalogue());
   ApplyFontFace(this, ResolveFontFace(VocabularyText(workstation_.files().fonts.face)));
@@ -217,6 +221,18 @@ void TIntSearchForm::TickedChanged() {
   thesaurus_->RefreshTicks();
   tree_->RefreshTicks();
   ForgetResult();
+}
+
+bool TIntSearchForm::eventFilter(QObject* watched, QEvent* event) {
+  // The result stands while the focus stays on the display or cancel button,
+  // where a run leaves it; the reader going on elsewhere in the window forgets it.
+  if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    const QWidget* next = QApplication::focusWidget();
+    if (next != nullptr && next->window() == this && next != IntDisplayBitBtn && next != IntCancelBitBtn)
+      ForgetResult();
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QString TIntSearchForm::resultText() const { return IntRezultLabel->text(); }

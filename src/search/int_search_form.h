@@ -73,6 +73,9 @@ class TIntSearchForm : public QDialog {
   TAthrFullForm* authorityFullView() const { return athr_full_; }
   QString resultText() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void TickedChanged();
   void ForgetResult();

@@ -115,6 +115,14 @@ TEST_F(MultiSourceSearchTest, ThreeTickedDescriptorsGiveOneExpressionAndTheServe
   EXPECT_EQ(any.hits, ServerHits(any.expression));
   EXPECT_EQ(Form()->resultText().toStdString(), workstation_->Message(49) + " " + std::to_string(any.hits));
   EXPECT_TRUE(Form()->displayButton()->isEnabled());
+  // The result stands while the focus stays on the display or cancel button.
+  Form()->activateWindow();
+  Form()->displayButton()->setFocus();
+  Form()->cancelButton()->setFocus();
+  EXPECT_TRUE(Form()->displayButton()->isEnabled());
+  page->keyEdit()->setFocus();
+  EXPECT_FALSE(Form()->displayButton()->isEnabled()) << "the focus left them";
+  EXPECT_TRUE(Form()->resultText().isEmpty());
 
   // A non-descriptor has no tick box and no way into the hierarchy.
   page->fragmentBox()->setEditText("стихи");
