@@ -36,6 +36,7 @@ inline constexpr MenuItemSpec kMainMenu[] = {
     {"SearchDebilMainMenuItem", "@905", 2},
     {"SearchComplMainMenuItem", "@95", 2},
     {"SearchSeqMainMenuItem", "@106", 2},
+    {"SearchIntMainMenuItem", "@828", 2},
     {"QueryHistoryMainMenuItem", "@50", 2},
     {"DisplayMainMenuItem", "@89", 1},
     {"DisplayFullRecordMainMenuItem", "@71", 2},

@@ -42,6 +42,7 @@
 #include "search/qt_diction_panel.h"
 #include "search/qt_query_panel.h"
 #include "search/compl_search_form.h"
+#include "search/int_search_form.h"
 #include "search/query_form.h"
 #include "search/seq_search_form.h"
 #include "search/search_kind_choice.h"
@@ -123,6 +124,8 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   seq_form_ = new TSeqSearchForm(workstation_, query_history_,
                                  {[this](const SearchRecord& record) { return query_panel_->RecordSearch(record); }},
                                  this);
+  int_form_ = new TIntSearchForm(
+      workstation_, {[this](const SearchRecord& record) { return query_panel_->RecordSearch(record); }}, this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
@@ -229,6 +232,9 @@ void TRmainForm::BuildMenu() {
   });
   menuItem("SearchSeqMainMenuItem")->setToolTip("@106");
   menuItem("SearchSeqMainMenuItem")->setEnabled(false);
+  connect(menuItem("SearchIntMainMenuItem"), &QAction::triggered, this, &TRmainForm::MultiSourceCommand);
+  menuItem("SearchIntMainMenuItem")->setToolTip("@828");
+  menuItem("SearchIntMainMenuItem")->setEnabled(false);
   connect(menuItem("QueryHistoryMainMenuItem"), &QAction::triggered, this, [this] {
     if (!workstation_.Busy()) query_form_->Open();
   });
@@ -293,6 +299,8 @@ void TRmainForm::BuildToolBars() {
   search_bar->widgetForAction(menuItem("SearchComplMainMenuItem"))->setObjectName("SearchComplToolButton");
   search_bar->addAction(menuItem("SearchSeqMainMenuItem"));
   search_bar->widgetForAction(menuItem("SearchSeqMainMenuItem"))->setObjectName("SearchSeqToolButton");
+  search_bar->addAction(menuItem("SearchIntMainMenuItem"));
+  search_bar->widgetForAction(menuItem("SearchIntMainMenuItem"))->setObjectName("SearchIntToolButton");
   search_bar->addAction(menuItem("QueryHistoryMainMenuItem"));
   search_bar->widgetForAction(menuItem("QueryHistoryMainMenuItem"))->setObjectName("QueryHistoryToolButton");
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
@@ -524,6 +532,7 @@ void TRmainForm::StartTimerTimer() {
   }
   alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
   debil_form_->SetLetters(alphabet_);
+  int_form_->SetLetters(alphabet_);
   if (companions_.registration) companions_.registration->SetPlaceMenu(start_resources_.address_menu);
   workstation_.HandProfileToFormats(settings_.work_folder);
 
@@ -628,6 +637,12 @@ void TRmainForm::ApplyProfile() {
   }
 }
 
+void TRmainForm::MultiSourceCommand() {
+  if (!opened_ || workstation_.Busy()) return;
+  query_panel_->ClearTerms(false);
+  if (int_form_->Open() == TIntSearchForm::kDisplay) panels_.BriefRecGrid->setFocus();
+}
+
 void TRmainForm::EndProgram() {
   closing_allowed_ = true;
   close();
@@ -656,6 +671,8 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   compl_form_->SetDatabase(opened.name, search);
   menuItem("SearchComplMainMenuItem")->setEnabled(search.complex_search);
   menuItem("SearchSeqMainMenuItem")->setEnabled(search.sequential_search);
+  int_form_->SetDatabase(opened.name, search);
+  menuItem("SearchIntMainMenuItem")->setEnabled(!search.sources.empty());
   {
     // Rebuilt quietly: the display learns the choice once, at the end.
     const QSignalBlocker quiet(FormatComboBox);
@@ -935,6 +952,7 @@ void TRmainForm::BeginNewVisit() {
   OpenDatabase(first);
   panels_.DisplayPageControl->setCurrentIndex(0);
   debil_form_->Reset();
+  int_form_->ResetForReader();
   OpenSimpleSearchWhenAsked();
 }
 

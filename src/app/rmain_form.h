@@ -56,6 +56,7 @@ class TDebilForm;
 class TQueryForm;
 class TSeqSearchForm;
 class TComplexSearchForm;
+class TIntSearchForm;
 class TUnicodeForm;
 class TWaitForm;
 
@@ -103,6 +104,7 @@ class TRmainForm : public QMainWindow {
   TQueryForm* historyWindow() const { return query_form_; }
   TSeqSearchForm* sequentialSearch() const { return seq_form_; }
   TComplexSearchForm* complexSearch() const { return compl_form_; }
+  TIntSearchForm* multiSourceSearch() const { return int_form_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
   BriefListPanel* briefPanel() const { return brief_panel_; }
@@ -116,6 +118,9 @@ class TRmainForm : public QMainWindow {
   // The help window; null until help was first asked for.
   THelpForm* helpForm() const { return help_form_.get(); }
 
+  // The multi-source command (menu item and tool button): the multi-source
+  // search over the open database's sources.
+  void MultiSourceCommand();
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);
   // The default tool-bar layout (also the last item of the tool-bar menu).
@@ -214,6 +219,7 @@ class TRmainForm : public QMainWindow {
   TQueryForm* query_form_ = nullptr;  // the query history window, a child window
   TSeqSearchForm* seq_form_ = nullptr;  // the sequential search, a child window
   TComplexSearchForm* compl_form_ = nullptr;  // the complex search, a child window
+  TIntSearchForm* int_form_ = nullptr;  // the multi-source search, a child window
   QMenu* tool_bar_menu_ = nullptr;
   std::unique_ptr<THelpForm> help_form_;  // made at the first call for help
   QMenuBar* MenuStrip;  // the menus, inside the menu tool bar
