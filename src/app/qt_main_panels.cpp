@@ -192,9 +192,9 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.DisplayPage = new QWidget;
   p.DisplayPage->setObjectName("DisplayPage");
   p.DisplayPageControl->addTab(p.DisplayPage, "@71");
-  p.RelationGrid = Grid(nullptr, "RelationGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
-  p.RelationGrid->setAccessibleName("@760");
-  p.DisplayPageControl->addTab(p.RelationGrid, "@760");
+  p.RelationPage = new QWidget;
+  p.RelationPage->setObjectName("RelationPage");
+  p.DisplayPageControl->addTab(p.RelationPage, "@760");
   return p;
 }
 
