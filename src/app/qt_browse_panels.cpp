@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "app/rmain_form.h"
 #include "display/qt_display_panel.h"

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include "format/format_engine.h"
-#include "records/record.h"
 #include "search/iri_run_form.h"
 #include "search/query_messages.h"
 #include "search/ready_queries.h"
@@ -38,7 +37,7 @@ void ReadyQueries::RunSavedQuery(const AnswerList& menu) {
   for (const MenuPair& pair : ReadMenuPairs(menu)) queries.push_back({pair.code, pair.text});
   const std::optional<int> chosen = saved_form_->Choose(queries);
   if (!chosen) return;
-  const std::optional<ReadyQuery> query = SavedQuery(queries[*chosen].expression, queries[*chosen].description);
+  const std::optional<ReadyQuery> query = ReadSavedQuery(queries[*chosen].expression, queries[*chosen].description);
   if (!query) return;
   hooks_.record({query->description, query->expression, {}, -1, msg::kSearchFailed});
 }

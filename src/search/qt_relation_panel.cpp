@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "format/format_engine.h"
 #include "format/path_codes.h"
 #include "net/server_resources.h"
@@ -23,6 +25,7 @@
 #include "station/message_numbers.h"
 #include "station/profile_keys.h"
 #include "station/workstation.h"
+#include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
 namespace {
@@ -219,7 +222,6 @@ void RelationPanel::Load() {
   hits_ = std::min(hits, list_.sortLimit());
   list_.AdoptPortion(1, hits_, std::move(portion));
   list_.ShowQuery(1, hits_);
-  list_.ClearMarks();
   Refresh();
   UpdateCaption();
   RelationBriefRecGrid->setToolTip(Text(relation_.hint));

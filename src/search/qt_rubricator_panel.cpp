@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "search/rub_frag_form.h"
 #include "station/message_numbers.h"
 #include "station/workstation.h"

@@ -14,7 +14,7 @@
 
 namespace talum {
 
-std::optional<ReadyQuery> SavedQuery(std::string_view expression, std::string_view description) {
+std::optional<ReadyQuery> ReadSavedQuery(std::string_view expression, std::string_view description) {
   if (Trim(expression).empty()) return std::nullopt;
   ReadyQuery query;
   query.expression = expression.starts_with('?') ? GroupSepToCr(expression) : std::string(expression);

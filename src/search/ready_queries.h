@@ -26,7 +26,7 @@ struct ReadyQuery {
 // A saved query (expression and description of the list): a sequential
 // search has its lines separated by byte 29, which become carriage returns;
 // an empty description is replaced by the expression. None for an empty expression.
-std::optional<ReadyQuery> SavedQuery(std::string_view expression, std::string_view description);
+std::optional<ReadyQuery> ReadSavedQuery(std::string_view expression, std::string_view description);
 
 // The similar documents of kind `kind` for the lines its format gave for the
 // shown record: each non-empty line quoted between the kind's prefix and

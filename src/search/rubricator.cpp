@@ -1,5 +1,7 @@
 #include "search/rubricator.h"
 
+#include <algorithm>
+
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "records/code_page.h"

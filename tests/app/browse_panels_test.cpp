@@ -39,6 +39,8 @@ class BrowsePanelsTest : public testing::StartedMainWindowTest {
     StartedMainWindowTest::SetUp();
     if (Stopped()) return;
     main_->show();
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
     browse_ = main_->browsePanels();
   }
 
@@ -140,7 +142,7 @@ TEST_F(BrowsePanelsTest, TheRubricatorTreeCountsLocatesAndTakesCodes) {
   EXPECT_EQ(leaf.state, RubricState::kLeaf) << "its sub-rubrics are not in the rubric database";
   QTest::keyClick(panel->treeList(), Qt::Key_Return);
   ASSERT_FALSE(main_->queryPanel()->Terms().empty());
-  EXPECT_EQ(main_->queryPanel()->Terms().front().term, "01.02.01");
+  EXPECT_EQ(main_->queryPanel()->Terms().front().text, "01.02.01");
 
   // The see-also rubrics of 01.02 fill the table, which takes the focus.
   panel->keyField()->clear();
@@ -179,7 +181,7 @@ TEST_F(BrowsePanelsTest, TheRubricatorTreeCountsLocatesAndTakesCodes) {
   ASSERT_FALSE(prompt_.records.empty());
   EXPECT_EQ(prompt_.records.back().text, workstation_->Message(154));
   QTest::keyClick(panel->table(), Qt::Key_Return);
-  EXPECT_EQ(main_->queryPanel()->Terms()[1].term, panel->table()->item(0, 1)->text().toStdString());
+  EXPECT_EQ(main_->queryPanel()->Terms()[1].text, panel->table()->item(0, 1)->text().toStdString());
 }
 
 TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
@@ -193,7 +195,8 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   main_->menuItem("RelationsMainMenuItem")->trigger();
   ASSERT_EQ(pages->currentIndex(), 1);
   EXPECT_EQ(relations->relation().hint, "Тома издания");
-  const auto [hits, mfns] = Search("CAT", relations->relation().expression, 0);
+  const auto [hits, found] = Search("CAT", relations->relation().expression, 0);
+  const std::vector<int> mfns = found;
   ASSERT_GT(hits, 1);
   EXPECT_EQ(relations->hits(), std::min(hits, relations->list().sortLimit()));
   EXPECT_EQ(pages->tabText(1).toStdString(), workstation_->Message(760) + " (" + workstation_->Message(114) + ")");

@@ -14,13 +14,13 @@ namespace talum {
 namespace {
 
 TEST(ReadyQueriesTest, SavedQueries) {
-  EXPECT_EQ(SavedQuery("", "Пусто"), std::nullopt);
-  EXPECT_EQ(SavedQuery("  ", "Пусто"), std::nullopt);
-  const std::optional<ReadyQuery> plain = SavedQuery("\"K=A\x1d\"", "");
+  EXPECT_EQ(ReadSavedQuery("", "Пусто"), std::nullopt);
+  EXPECT_EQ(ReadSavedQuery("  ", "Пусто"), std::nullopt);
+  const std::optional<ReadyQuery> plain = ReadSavedQuery("\"K=A\x1d\"", "");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->expression, "\"K=A\x1d\"") << "only a sequential search has lines";
   EXPECT_EQ(plain->description, "\"K=A\x1d\"") << "listed under its expression";
-  const std::optional<ReadyQuery> sequential = SavedQuery("?if p(v700) then '1' else '0' fi\x1d" "1\x1d" "0\x1d\"K=A$\"",
+  const std::optional<ReadyQuery> sequential = ReadSavedQuery("?if p(v700) then '1' else '0' fi\x1d" "1\x1d" "0\x1d\"K=A$\"",
                                                           "С автором");
   ASSERT_TRUE(sequential);
   EXPECT_EQ(sequential->expression, "?if p(v700) then '1' else '0' fi\r1\r0\r\"K=A$\"");
