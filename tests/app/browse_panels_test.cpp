@@ -68,6 +68,11 @@ class BrowsePanelsTest : public testing::StartedMainWindowTest {
     });
     watch->start();
   }
+  // Cyrillic text, one character at a time (QTest knows no key for it).
+  static void Type(QWidget* window, const QString& text) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QString(c), Qt::NoModifier);
+  }
   static void Press(QWidget* window, Qt::Key key) {
     QWidget* target = window->focusWidget();
     QTest::keyClick(target ? target : window, key);
@@ -75,7 +80,10 @@ class BrowsePanelsTest : public testing::StartedMainWindowTest {
 
   // Searches `expression` as a ready query and waits for its first record in full.
   void ShowRecordsOf(const std::string& expression) {
-    ASSERT_GT(main_->queryPanel()->RecordSearch({"test", expression}), 0) << expression;
+    SearchRecord record;
+    record.description = "test";
+    record.expression = expression;
+    ASSERT_GT(main_->queryPanel()->RecordSearch(record), 0) << expression;
     ASSERT_TRUE(QTest::qWaitFor([this] { return main_->displayPanel()->displayedMfn() > 0; }, 10000));
   }
 
@@ -102,11 +110,8 @@ TEST_F(BrowsePanelsTest, TheRubricatorTreeCountsLocatesAndTakesCodes) {
   // Every count is what a search of the rubric's code finds in the catalogue.
   const std::vector<Rubric>& top = panel->tree().items();
   ASSERT_GE(top.size(), 3u);
-  int classified = 0;
-  for (const Rubric& rubric : top) {
+  for (const Rubric& rubric : top)
     EXPECT_EQ(rubric.count, Search("CAT", "\"R=" + rubric.code + "\"", 1).first) << rubric.code;
-    classified += rubric.count;
-  }
 
   // Typing locates: two characters make a whole level, a third does not search.
   QTest::keyClicks(panel->keyField(), "01.02");
@@ -115,8 +120,7 @@ TEST_F(BrowsePanelsTest, TheRubricatorTreeCountsLocatesAndTakesCodes) {
   EXPECT_EQ(panel->tree().items()[panel->treeList()->currentRow()].code, "01.02");
   EXPECT_EQ(panel->tree().items()[panel->treeList()->currentRow()].count,
             Search("CAT", "\"R=01.02\"", 1).first);
-  for (const Rubric& rubric : panel->tree().items()) classified += rubric.count >= 0 ? 0 : 1;
-  EXPECT_GT(classified, 0) << "the demo classifies records under the top rubrics";
+  EXPECT_GT(panel->tree().items()[panel->treeList()->currentRow()].count, 0) << "the demo classifies records here";
   panel->keyField()->clear();
   QTest::keyClicks(panel->keyField(), "01.02.0");
   QTest::keyClick(panel->keyField(), Qt::Key_Return);
@@ -163,7 +167,7 @@ TEST_F(BrowsePanelsTest, TheRubricatorTreeCountsLocatesAndTakesCodes) {
 
   // A fragment of words finds rubrics by their texts; one without hits keeps the table.
   WhenShown([](QWidget* window) {
-    QTest::keyClicks(window->focusWidget(), "поэзия");
+    Type(window, QStringLiteral("поэзия"));
     Press(window, Qt::Key_Return);
   });
   panel->Fragment();
@@ -173,7 +177,7 @@ TEST_F(BrowsePanelsTest, TheRubricatorTreeCountsLocatesAndTakesCodes) {
     EXPECT_TRUE(panel->table()->item(row, 3)->text().contains("оэзия")) << row;
   const int rows = panel->table()->rowCount();
   WhenShown([](QWidget* window) {
-    QTest::keyClicks(window->focusWidget(), "жжжжж");
+    Type(window, QStringLiteral("жжжжж"));
     Press(window, Qt::Key_Return);
   });
   panel->Fragment();
@@ -219,14 +223,17 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   // Added to the results: a new query of the same records.
   QTest::keyClick(relations->grid(), Qt::Key_Space);
   const int queries = main_->querySelector()->count();
+  const RelationExpression volumes = relations->relation();
+  const int volume_hits = relations->hits();
   main_->menuItem("RelationAddMainMenuItem")->trigger();
   ASSERT_EQ(main_->querySelector()->count(), queries + 1);
   const QueryRow& added = LastQuery();
-  EXPECT_EQ(added.expression, relations->relation().expression);
+  EXPECT_EQ(added.expression, volumes.expression);
   EXPECT_EQ(added.description, "Тома издания (" + workstation_->Message(760) + ")");
   EXPECT_EQ(added.database, "CAT");
-  EXPECT_EQ(added.hits, relations->hits());
-  EXPECT_EQ(main_->briefPanel()->list().hits(), relations->hits());
+  EXPECT_EQ(added.hits, volume_hits);
+  EXPECT_EQ(main_->briefPanel()->list().hits(), volume_hits);
+  EXPECT_EQ(main_->briefPanel()->list().Line(1)->mfn, mfns[0]);
 
   // A kind of another database names it in the list's header and opens it when added.
   ShowRecordsOf("\"V=PAZK\"*\"K=ПУШКИН$\"");
