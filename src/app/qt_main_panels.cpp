@@ -208,7 +208,10 @@ void FitColumnTitles(const MainPanels& panels) {
 void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window) {
   using Sizes = DefaultLayoutSizes;
   panels.MainSplitter->setSizes({Sizes::kUpperPanelHeight, std::max(1, window.height() - Sizes::kUpperPanelHeight)});
-  panels.UpperSplitter->setSizes({std::max(1, window.width() - Sizes::kQueryAreaWidth), Sizes::kQueryAreaWidth});
+  // The dictionary and the rubricator take turns left of the query area: each keeps the same width.
+  QList<int> upper(panels.UpperSplitter->count(), std::max(1, window.width() - Sizes::kQueryAreaWidth));
+  upper[panels.UpperSplitter->indexOf(panels.QueryArea)] = Sizes::kQueryAreaWidth;
+  panels.UpperSplitter->setSizes(upper);
   panels.LowerSplitter->setSizes({std::max(1, window.width() - Sizes::kDisplayAreaWidth), Sizes::kDisplayAreaWidth});
 }
 
