@@ -38,8 +38,8 @@ BrowsePanels::BrowsePanels(TRmainForm& main, Workstation& workstation)
   relation_hooks.database_listed = [this](const std::string& name) {
     return FindDatabase(main_.databases(), name).has_value();
   };
-  relation_hooks.add_query = [this](QueryRow row, SearchPortion portion) {
-    return main_.queryPanel()->AdoptQuery(std::move(row), std::move(portion));
+  relation_hooks.add_query = [this](QueryRow row, SearchPortion portion, BriefMarks marks) {
+    if (main_.queryPanel()->AdoptQuery(std::move(row), std::move(portion)) > 0) main_.briefPanel()->AdoptMarks(marks);
   };
   relations_ = new RelationPanel(workstation_, {panels.DisplayPageControl, panels.RelationPage},
                                  std::move(relation_hooks), full_form_, this);

@@ -291,7 +291,8 @@ void RelationPanel::AddToResults() {
   row.expression = relation_.expression;
   SearchPortion portion;
   if (list_.cache().Valid() && list_.cache().start == 0) portion = list_.cache().entries;
-  hooks_.add_query(std::move(row), std::move(portion));
+  // A copy: showing the new query's first record loads its own relations.
+  hooks_.add_query(std::move(row), std::move(portion), list_.marks());
 }
 
 // Space marks (Enter and Insert do not); Up and Down at the window's ends move it.

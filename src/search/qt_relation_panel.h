@@ -47,9 +47,9 @@ class RelationPanel : public QObject {
   struct Hooks {
     // Whether a database is in the database list.
     std::function<bool(const std::string& database)> database_listed;
-    // The relation result as a new query (its database opened when it is not
-    // the current one); the history row, 0 when none was free.
-    std::function<int(QueryRow row, SearchPortion portion)> add_query;
+    // The relation result as a new query with the relation marks (its
+    // database opened when it is not the current one).
+    std::function<void(QueryRow row, SearchPortion portion, BriefMarks marks)> add_query;
   };
   static constexpr int kRows = 12;
 

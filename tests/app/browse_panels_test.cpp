@@ -220,8 +220,9 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return full->shownMfn() == mfns[1]; }, 5000));
   full->close();
 
-  // Added to the results: a new query of the same records.
+  // Added to the results: a new query of the same records, the second one marked.
   QTest::keyClick(relations->grid(), Qt::Key_Space);
+  ASSERT_TRUE(relations->list().RowMarked(2));
   const int queries = main_->querySelector()->count();
   const RelationExpression volumes = relations->relation();
   const int volume_hits = relations->hits();
@@ -234,6 +235,8 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_EQ(added.hits, volume_hits);
   EXPECT_EQ(main_->briefPanel()->list().hits(), volume_hits);
   EXPECT_EQ(main_->briefPanel()->list().Line(1)->mfn, mfns[0]);
+  EXPECT_TRUE(main_->briefPanel()->list().RowMarked(2)) << "the marks of the relations list go with it";
+  EXPECT_FALSE(main_->briefPanel()->list().RowMarked(1));
 
   // A kind of another database names it in the list's header and opens it when added.
   ShowRecordsOf("\"V=PAZK\"*\"K=ПУШКИН$\"");
