@@ -109,6 +109,8 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
     RowSelected(list_.selectedRow());
   });
   connect(widgets_.pages, &QTabWidget::currentChanged, this, [this] { LoadWhenShown(); });
+  QWidget::setTabOrder(RelationBriefRecGrid, RelationFullBitBtn);
+  QWidget::setTabOrder(RelationFullBitBtn, RelationAddBitBtn);
   RelationBriefRecGrid->installEventFilter(this);
 }
 

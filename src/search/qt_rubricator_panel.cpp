@@ -153,6 +153,10 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
     RubFindKeyEdit->setText(RubGrid->item(row, 1)->text());
     LocateTyped();
   });
+  // Tab walks the list shown, the buttons, then the key field.
+  QWidget* chain[] = {RubListBox, RubGrid, RubLookBitBtn, RubOutBitBtn, RubUpDownBitBtn, RubFragBitBtn, RubSelectBitBtn,
+                      RubFindKeyEdit};
+  for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   RubListBox->installEventFilter(this);
   RubGrid->installEventFilter(this);
   source_ = std::make_unique<EngineRubricSource>(workstation_.engine(), rubricator_);

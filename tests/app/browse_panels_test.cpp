@@ -4,6 +4,7 @@
 // against what talumd answers for the same terms and expressions.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -294,6 +295,63 @@ TEST_F(BrowsePanelsTest, ReadyMadeQueriesAreRecorded) {
   browse_->readyQueries()->RunRecommended();
   EXPECT_EQ(prompt_.records.back().text, workstation_->Message(705));
   EXPECT_EQ(main_->querySelector()->count(), before);
+}
+
+// Every control a reader reaches is named for screen readers in the catalogue's
+// words, and the keyboard walks them.
+TEST_F(BrowsePanelsTest, ControlsAreNamedAndWalkedByKeys) {
+  ShowRecordsOf("\"V=SPEC\"");
+  browse_->relations()->ChooseKind(2);
+  main_->panels().DisplayPageControl->setCurrentIndex(1);
+  browse_->relations()->OpenFullView();
+  TRelationFullForm* full = browse_->relationFullView();
+  ASSERT_TRUE(full->isVisible());
+  for (QWidget* area : {browse_->rubricatorPage(), main_->panels().RelationPage, static_cast<QWidget*>(full)}) {
+    for (QWidget* control : area->findChildren<QWidget*>()) {
+      if (control->focusPolicy() == Qt::NoFocus || control->inherits("QWebEngineView") ||
+          control->parent()->inherits("QAbstractScrollArea") || control->objectName().startsWith("qt_") ||
+          control->inherits("QComboBoxListView"))  // a selector's own pop-up
+        continue;
+      const QString name = control->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(control)
+                               ? qobject_cast<QAbstractButton*>(control)->text()
+                               : control->accessibleName();
+      EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString() << " "
+                                   << control->metaObject()->className();
+      EXPECT_FALSE(name.startsWith('@')) << control->objectName().toStdString();
+    }
+  }
+  // Escape closes the full view.
+  full->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(full));
+  QTest::keyClick(full->focusWidget() ? full->focusWidget() : full, Qt::Key_Escape);
+  EXPECT_FALSE(full->isVisible());
+
+  // In the relations tab Tab goes from the list to its buttons.
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  RelationPanel* relations = browse_->relations();
+  relations->grid()->setFocus();
+  QTest::keyClick(relations->grid(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), relations->fullViewButton());
+  QTest::keyClick(relations->fullViewButton(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), relations->addButton());
+
+  // In the rubricator, from the tree to the buttons, and back from the key field.
+  const std::vector<SearchKind>& kinds = main_->openedSearchSettings().kinds;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    if (kinds[i].dictionary_type == kRubricatorDictionary) main_->dictionarySelector()->setCurrentIndex(static_cast<int>(i));
+  RubricatorPanel* rubricator = browse_->rubricator();
+  ASSERT_EQ(QApplication::focusWidget(), rubricator->keyField());
+  QTest::keyClick(rubricator->keyField(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RubSelectBitBtn");
+  rubricator->treeList()->setFocus();
+  QTest::keyClick(rubricator->treeList(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "RubLookBitBtn");
+  // A digit typed in the tree goes on in the key field.
+  rubricator->treeList()->setFocus();
+  QTest::keyClick(rubricator->treeList(), Qt::Key_0);
+  EXPECT_EQ(QApplication::focusWidget(), rubricator->keyField());
+  EXPECT_EQ(rubricator->keyField()->text(), "0");
 }
 
 }  // namespace
