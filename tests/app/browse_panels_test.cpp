@@ -239,6 +239,23 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_TRUE(main_->briefPanel()->list().RowMarked(2)) << "the marks of the relations list go with it";
   EXPECT_FALSE(main_->briefPanel()->list().RowMarked(1));
 
+  // The volumes share their relation (the set): moving between them does not
+  // search again, so the mark set in the relations list stays.
+  ShowRecordsOf(volumes.expression);
+  pages->setCurrentIndex(1);
+  ASSERT_EQ(relations->hits(), 1) << relations->relation().expression;
+  relations->grid()->setFocus();
+  QTest::keyClick(relations->grid(), Qt::Key_Space);
+  ASSERT_TRUE(relations->list().RowMarked(1));
+  const int first_volume = main_->displayPanel()->displayedMfn();
+  main_->menuItem("DisplayMoveNextMainMenuItem")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->displayPanel()->displayedMfn() != first_volume; }, 5000));
+  pages->setCurrentIndex(1);
+  EXPECT_TRUE(relations->list().RowMarked(1));
+  EXPECT_EQ(pages->tabText(1).toStdString(), workstation_->Message(760) + " (" + workstation_->Message(114) + ")");
+  relations->ChooseKind(0);
+  EXPECT_FALSE(relations->list().RowMarked(1)) << "another kind is searched";
+
   // A kind of another database names it in the list's header and opens it when added.
   ShowRecordsOf("\"V=PAZK\"*\"K=ПУШКИН$\"");
   relations->ChooseKind(3);
