@@ -112,7 +112,7 @@ void BrowsePanels::DatabaseOpened(const OpenedDatabase& opened) {
   const IniStore& profile = workstation_.profile();
   rubricator_->ApplyProfile(ReadRubricatorSettings(profile), {Read(profile, profile::kDictionSence),
                                                               main_.openedSearchSettings().min_keyword_length});
-  relations_->SetDatabase(opened.name, opened.relations, opened.formats, opened.format_table);
+  relations_->SetDatabase(opened.name, opened.relations, opened.formats, opened.format_table, opened.sort_orders);
   main_.menuItem("RelationKindMainMenuItem")->setEnabled(!opened.relations.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,7 +33,8 @@ namespace {
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-constexpr int kNone = 43;
+constexpr int kNone = 43;  // also the first sort item: no sorting
+constexpr int kSortLabel = 326;
 constexpr int kSome = 114;
 constexpr int kFullViewHint = 1026;
 constexpr int kFullViewCaption = 71;
@@ -54,6 +56,15 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
   auto* layout = new QVBoxLayout(widgets_.page);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
+  auto* sort_row = new QHBoxLayout;
+  auto* sort_label = new QLabel(Text(workstation_.Message(kSortLabel)), widgets_.page);
+  RelationSortComboBox = new TSelectorComboBox(widgets_.page);
+  RelationSortComboBox->setObjectName("RelationSortComboBox");
+  sort_label->setBuddy(RelationSortComboBox);
+  RelationSortComboBox->setAccessibleName(sort_label->text());
+  sort_row->addWidget(sort_label);
+  sort_row->addWidget(RelationSortComboBox, 1);
+  layout->addLayout(sort_row);
   auto* list_row = new QHBoxLayout;
   list_row->setSpacing(0);
   RelationBriefRecGrid = new QTableView(widgets_.page);
@@ -109,6 +120,8 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
     RowSelected(list_.selectedRow());
   });
   connect(widgets_.pages, &QTabWidget::currentChanged, this, [this] { LoadWhenShown(); });
+  connect(RelationSortComboBox, &QComboBox::currentIndexChanged, this, &RelationPanel::SortChanged);
+  QWidget::setTabOrder(RelationSortComboBox, RelationBriefRecGrid);
   QWidget::setTabOrder(RelationBriefRecGrid, RelationFullBitBtn);
   QWidget::setTabOrder(RelationFullBitBtn, RelationAddBitBtn);
   RelationBriefRecGrid->installEventFilter(this);
@@ -125,8 +138,10 @@ void RelationPanel::ApplyProfile(const std::string& brief_format, int portion_fa
 }
 
 void RelationPanel::SetDatabase(const std::string& name, const std::vector<NamedItem>& kinds,
-                                const std::vector<NamedItem>& formats, const FormatSelectionTable& table) {
+                                const std::vector<NamedItem>& formats, const FormatSelectionTable& table,
+                                const std::vector<SortOrder>& sort_orders) {
   database_ = name;
+  sort_orders_ = sort_orders;
   kinds_ = kinds;
   formats_ = formats;
   format_table_ = table;
@@ -152,6 +167,7 @@ void RelationPanel::ChooseKind(int index) {
   if (kind_.database != previous.database || full_form_->formatSelector()->count() == 0) {
     if (kind_.database == database_) {
       full_form_->SetFormats(formats_);
+      FillSortOrders(sort_orders_);
     } else {
       // Another database: its own formats and format-selection table.
       ServerResources& resources = workstation_.resources();
@@ -162,6 +178,9 @@ void RelationPanel::ChooseKind(int index) {
                               table);
       full_form_->SetFormats(ReadFormatMenu(menu));
       format_table_ = ReadFormatSelectionTable(table);
+      AnswerList sort;
+      resources.GetServerText(kDatabaseSettings, kind_.database, Read(workstation_.profile(), profile::kSortMnu), sort);
+      FillSortOrders(ReadSortMenu(sort));
     }
     emit relationDatabaseChanged(Text(kind_.database));
   }
@@ -172,6 +191,28 @@ void RelationPanel::ChooseKind(int index) {
   } else {
     UpdateCaption();
   }
+}
+
+void RelationPanel::FillSortOrders(const std::vector<SortOrder>& orders) {
+  const QString shown = RelationSortComboBox->currentText();
+  {
+    const QSignalBlocker quiet(RelationSortComboBox);
+    RelationSortComboBox->clear();
+    RelationSortComboBox->addItem(Text(workstation_.Message(kNone)));
+    for (const SortOrder& order : orders) RelationSortComboBox->addItem(Text(order.description), Text(order.format_name));
+    RelationSortComboBox->setCurrentIndex(std::max(0, RelationSortComboBox->findText(shown)));
+  }
+  source_.SetSort(RelationSortComboBox->currentData().toString().toStdString(), list_.sortLimit());
+}
+
+// Another order: the relations are searched again in it.
+void RelationPanel::SortChanged() {
+  source_.SetSort(RelationSortComboBox->currentData().toString().toStdString(), list_.sortLimit());
+  searched_ = false;
+  loaded_ = false;
+  if (widgets_.pages->currentIndex() != 1) return;
+  Load();
+  RelationBriefRecGrid->setFocus();
 }
 
 void RelationPanel::ChooseKindByWindow(const QString& caption) {
@@ -228,6 +269,8 @@ void RelationPanel::Load() {
   UpdateCaption();
   RelationBriefRecGrid->setToolTip(Text(relation_.hint));
   SetCommands(hits_ > 0);
+  // A sort order needs the whole result: not above the sort limit.
+  RelationSortComboBox->setEnabled(SortAllowed(hits, list_.sortLimit()));
   RowSelected(1);
 }
 

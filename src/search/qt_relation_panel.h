@@ -2,7 +2,7 @@
 // The relations tab of the display area: for the record shown in full, the
 // records the current relation kind's format relates to it (other volumes,
 // the same series, the same subject, an authority record), as a second brief
-// list `RelationBriefRecGrid` with its marks; the full view of the selected
+// list `RelationBriefRecGrid` with its marks and sort orders; the full view of the selected
 // related record and the whole relation result added to the search results as
 // a new query. The rules live in search/relation_query.h; the list is a
 // `BriefList` over search/relation_source.h.
@@ -34,6 +34,7 @@ namespace talum {
 class BriefListModel;
 class TRelationFullForm;
 class TSelectForm;
+class TSelectorComboBox;
 class Workstation;
 
 class RelationPanel : public QObject {
@@ -60,10 +61,11 @@ class RelationPanel : public QObject {
   // After the log-in: BriefPft, MaxBriefPortion, MaxMarked and the brief
   // list's sort limit, at which a relation result is cut.
   void ApplyProfile(const std::string& brief_format, int portion_factor, int max_marked, int sort_limit);
-  // A database was opened with its relation kinds, formats and format table:
-  // the first kind is chosen.
+  // A database was opened with its relation kinds, formats, format table and
+  // sort orders: the first kind is chosen.
   void SetDatabase(const std::string& name, const std::vector<NamedItem>& kinds,
-                   const std::vector<NamedItem>& formats, const FormatSelectionTable& table);
+                   const std::vector<NamedItem>& formats, const FormatSelectionTable& table,
+                   const std::vector<SortOrder>& sort_orders);
   // The relation kind `index` of the relation menu.
   void ChooseKind(int index);
   // The menu item of the kinds: the selection window offers them.
@@ -83,6 +85,7 @@ class RelationPanel : public QObject {
   QTableView* grid() const { return RelationBriefRecGrid; }
   QPushButton* fullViewButton() const { return RelationFullBitBtn; }
   QPushButton* addButton() const { return RelationAddBitBtn; }
+  TSelectorComboBox* sortSelector() const { return RelationSortComboBox; }
   // The relation database's formats and table, for the full view's display.
   const FormatSelectionTable& formatTable() const { return format_table_; }
 
@@ -102,6 +105,10 @@ class RelationPanel : public QObject {
   void RowSelected(int row);
   void ToggleMark(int row);
   void SetCommands(bool enabled);
+  // The sort selector: message 43, then the relation database's sort orders;
+  // the text shown before stays chosen when it is still there.
+  void FillSortOrders(const std::vector<SortOrder>& orders);
+  void SortChanged();
 
   Workstation& workstation_;
   Widgets widgets_;
@@ -117,6 +124,7 @@ class RelationPanel : public QObject {
   RelationKind kind_;
   std::vector<NamedItem> formats_;
   FormatSelectionTable format_table_;
+  std::vector<SortOrder> sort_orders_;  // the current database's
   std::string brief_format_ = "BRIEF";
   AnswerList record_;
   RelationExpression relation_;
@@ -124,6 +132,7 @@ class RelationPanel : public QObject {
   bool loaded_ = false;
   int hits_ = 0;
   bool filling_ = false;
+  TSelectorComboBox* RelationSortComboBox;
   QTableView* RelationBriefRecGrid;
   QScrollBar* RelationScrollBar;
   QPushButton* RelationFullBitBtn;

@@ -9,6 +9,11 @@ void RelationBriefSource::SetRelation(const std::string& database, const std::st
   expression_ = expression;
 }
 
+void RelationBriefSource::SetSort(const std::string& format, int limit) {
+  search_.SetSortFormat(format);
+  search_.SetSortLimit(limit);
+}
+
 int RelationBriefSource::Fetch(int, int count, int first, SearchPortion& portion) {
   if (expression_.empty()) {
     portion = {};

@@ -18,6 +18,8 @@ class RelationBriefSource : public BriefSource {
   // The expression searched in `database`, its records shown by `brief_format`.
   void SetRelation(const std::string& database, const std::string& expression, const std::string& brief_format);
   const std::string& expression() const { return expression_; }
+  // The chosen sort order's format (empty: none) and the hits above which it is dropped.
+  void SetSort(const std::string& format, int limit);
 
   // Any `query`: the list has one result, the relation's.
   int Fetch(int query, int count, int first, SearchPortion& portion) override;

@@ -17,11 +17,14 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <set>
+
 #include "app/qt_browse_panels.h"
 #include "display/qt_display_panel.h"
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "records/record.h"
+#include "records/text_collation.h"
 #include "search/qt_brief_list_panel.h"
 #include "search/qt_query_panel.h"
 #include "search/qt_ready_queries.h"
@@ -208,6 +211,8 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   for (int row = 1; row <= std::min(relations->list().rowCount(), relations->hits()); ++row)
     EXPECT_EQ(relations->list().Line(row)->mfn, mfns[static_cast<size_t>(row - 1)]) << row;
   EXPECT_TRUE(main_->menuItem("RelationAddMainMenuItem")->isEnabled());
+  TSelectorComboBox* sort = relations->sortSelector();
+  const bool sort_allowed = sort->isEnabled();
 
   // The full view shows the selected related record, and follows the selection.
   relations->grid()->setFocus();
@@ -221,7 +226,30 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return full->shownMfn() == mfns[1]; }, 5000));
   full->close();
 
+  // Sorted by title: the same records, in the order of their sort texts.
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  ASSERT_TRUE(sort_allowed);
+  std::set<int> unsorted;
+  for (int row = 1; row <= std::min(relations->hits(), relations->list().rowCount()); ++row)
+    unsorted.insert(relations->list().Line(row)->mfn);
+  ASSERT_EQ(sort->itemText(0).toStdString(), workstation_->Message(43));
+  sort->setCurrentIndex(sort->findData("SORTT"));
+  EXPECT_EQ(QApplication::focusWidget(), relations->grid());
+  std::set<int> sorted;
+  std::string previous;
+  for (int row = 1; row <= std::min(relations->hits(), relations->list().rowCount()); ++row) {
+    sorted.insert(relations->list().Line(row)->mfn);
+    const std::string key = CollationKey(relations->list().Line(row)->text);
+    EXPECT_LE(previous, key) << row;
+    previous = key;
+  }
+  EXPECT_EQ(sorted, unsorted);
+  sort->setCurrentIndex(0);
+
   // Added to the results: a new query of the same records, the second one marked.
+  relations->grid()->setFocus();
+  QTest::keyClick(relations->grid(), Qt::Key_Down);
   QTest::keyClick(relations->grid(), Qt::Key_Space);
   ASSERT_TRUE(relations->list().RowMarked(2));
   const int queries = main_->querySelector()->count();
@@ -255,6 +283,8 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_EQ(pages->tabText(1).toStdString(), workstation_->Message(760) + " (" + workstation_->Message(114) + ")");
   relations->ChooseKind(0);
   EXPECT_FALSE(relations->list().RowMarked(1)) << "another kind is searched";
+
+  EXPECT_FALSE(relations->sortSelector()->isEnabled()) << "more related records than the sort limit";
 
   // A kind of another database names it in the list's header and opens it when added.
   ShowRecordsOf("\"V=PAZK\"*\"K=ПУШКИН$\"");
