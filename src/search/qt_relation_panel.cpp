@@ -340,7 +340,8 @@ void RelationPanel::AddToResults() {
   hooks_.add_query(std::move(row), std::move(portion), list_.marks());
 }
 
-// Space marks (Enter and Insert do not); Up and Down at the window's ends move it.
+// Space marks (Enter and Insert do not); Up and Down at the window's ends move it,
+// Page Up and Page Down go to the scroll bar.
 bool RelationPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched != RelationBriefRecGrid || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
@@ -366,6 +367,11 @@ bool RelationPanel::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       OpenFullView();
+      return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      RelationScrollBar->triggerAction(key->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
+                                                                    : QAbstractSlider::SliderPageStepAdd);
       return true;
     default:
       return false;
