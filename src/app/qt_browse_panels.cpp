@@ -16,6 +16,7 @@
 #include "station/ini_key.h"
 #include "station/profile_keys.h"
 #include "station/workstation.h"
+#include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
 
@@ -38,8 +39,16 @@ BrowsePanels::BrowsePanels(TRmainForm& main, Workstation& workstation)
   relation_hooks.database_listed = [this](const std::string& name) {
     return FindDatabase(main_.databases(), name).has_value();
   };
-  relation_hooks.add_query = [this](QueryRow row, SearchPortion portion, BriefMarks marks) {
-    if (main_.queryPanel()->AdoptQuery(std::move(row), std::move(portion)) > 0) main_.briefPanel()->AdoptMarks(marks);
+  relation_hooks.add_query = [this](QueryRow row, SearchPortion portion, BriefMarks marks, QString sort) {
+    if (main_.queryPanel()->AdoptQuery(std::move(row), std::move(portion)) == 0) return;
+    // The relations' order first: the marks are positions in it.
+    TSelectorComboBox* orders = main_.panels().SortComboBox;
+    const int order = sort.isEmpty() ? -1 : orders->findText(sort);
+    if (order > 0 && orders->isEnabled() && order != orders->currentIndex()) {
+      orders->setCurrentIndex(order);
+      emit orders->chosen(order);
+    }
+    main_.briefPanel()->AdoptMarks(marks);
   };
   relations_ = new RelationPanel(workstation_, {panels.DisplayPageControl, panels.RelationPage},
                                  std::move(relation_hooks), full_form_, this);

@@ -334,10 +334,12 @@ void RelationPanel::AddToResults() {
   row.hits = hits_;
   row.description = RelationDescription(relation_.hint, workstation_.Message(msg::kRelations));
   row.expression = relation_.expression;
+  const bool sorted = RelationSortComboBox->currentIndex() > 0;
   SearchPortion portion;
-  if (list_.cache().Valid() && list_.cache().start == 0) portion = list_.cache().entries;
+  if (!sorted && list_.cache().Valid() && list_.cache().start == 0) portion = list_.cache().entries;
   // A copy: showing the new query's first record loads its own relations.
-  hooks_.add_query(std::move(row), std::move(portion), list_.marks());
+  hooks_.add_query(std::move(row), std::move(portion), list_.marks(),
+                   sorted ? RelationSortComboBox->currentText() : QString());
 }
 
 // Space marks (Enter and Insert do not); Up and Down at the window's ends move it,

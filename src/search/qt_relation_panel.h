@@ -48,9 +48,10 @@ class RelationPanel : public QObject {
   struct Hooks {
     // Whether a database is in the database list.
     std::function<bool(const std::string& database)> database_listed;
-    // The relation result as a new query with the relation marks (its
-    // database opened when it is not the current one).
-    std::function<void(QueryRow row, SearchPortion portion, BriefMarks marks)> add_query;
+    // The relation result as a new query with the relation marks and sort
+    // order (its database opened when it is not the current one); the
+    // portion is empty for a sorted result, which the list reads in its order.
+    std::function<void(QueryRow row, SearchPortion portion, BriefMarks marks, QString sort)> add_query;
   };
   static constexpr int kRows = 12;
 

@@ -27,7 +27,7 @@ struct RelationExpression {
 RelationExpression ReadRelationExpression(std::string_view first_line, std::string_view database);
 
 // The tab's caption: message 760, then " (" message 43 ")" without related
-// records or " (" message 114 ")" with them; `unknown` (not loaded yet) gives " ...".
+// records or " (" message 114 ")" with them; before they are `loaded`, " ...".
 std::string RelationTabCaption(std::string_view relations, std::string_view none, std::string_view some, int hits,
                                bool loaded);
 

@@ -245,14 +245,14 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
     previous = key;
   }
   EXPECT_EQ(sorted, unsorted);
-  sort->setCurrentIndex(0);
 
-  // Added to the results: a new query of the same records, the second one marked.
+  // Added to the results: a new query of the same records in the same order, the second one marked.
   relations->grid()->setFocus();
   QTest::keyClick(relations->grid(), Qt::Key_Down);
   QTest::keyClick(relations->grid(), Qt::Key_Space);
   ASSERT_TRUE(relations->list().RowMarked(2));
   const int queries = main_->querySelector()->count();
+  const int first_by_title = relations->list().Line(1)->mfn;
   const RelationExpression volumes = relations->relation();
   const int volume_hits = relations->hits();
   main_->menuItem("RelationAddMainMenuItem")->trigger();
@@ -263,7 +263,8 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_EQ(added.database, "CAT");
   EXPECT_EQ(added.hits, volume_hits);
   EXPECT_EQ(main_->briefPanel()->list().hits(), volume_hits);
-  EXPECT_EQ(main_->briefPanel()->list().Line(1)->mfn, mfns[0]);
+  EXPECT_EQ(main_->panels().SortComboBox->currentText(), sort->currentText());
+  EXPECT_EQ(main_->briefPanel()->list().Line(1)->mfn, first_by_title);
   EXPECT_TRUE(main_->briefPanel()->list().RowMarked(2)) << "the marks of the relations list go with it";
   EXPECT_FALSE(main_->briefPanel()->list().RowMarked(1));
 
