@@ -126,8 +126,11 @@ void BrowsePanels::DatabaseOpened(const OpenedDatabase& opened) {
 }
 
 bool BrowsePanels::ShowKind(const SearchKind* kind) {
+  const MainPanels& panels = main_.panels();
+  // The complex search has borrowed the dictionary page: it stays as it is there.
+  if (panels.DictionPage->parentWidget() != panels.UpperSplitter) return false;
   const bool rubricator = kind && kind->dictionary_type == kRubricatorDictionary;
-  main_.panels().DictionPage->setVisible(!rubricator);
+  panels.DictionPage->setVisible(!rubricator);
   rubricator_page_->setVisible(rubricator);
   if (rubricator && main_.openedDatabase()) rubricator_->Show(main_.openedDatabase()->name);
   return rubricator;

@@ -34,7 +34,8 @@ class BrowsePanels : public QObject {
   void ApplyProfile();
   void DatabaseOpened(const OpenedDatabase& opened);
   // A search kind was chosen: true when it is the rubricator's, whose panel
-  // then shows instead of the dictionary.
+  // then shows instead of the dictionary (unless the complex search has
+  // borrowed the dictionary page).
   bool ShowKind(const SearchKind* kind);
 
   RubricatorPanel* rubricator() const { return rubricator_; }
