@@ -32,6 +32,7 @@
 #include "app/help_topics.h"
 #include "app/inactivity_reset.h"
 #include "app/label_form.h"
+#include "app/qt_browse_panels.h"
 #include "app/qt_idle_monitor.h"
 #include "app/qt_status_clock_panel.h"
 #include "display/qt_display_panel.h"
@@ -135,6 +136,7 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
     display_panel_->SetFormatChoice(FormatComboBox->itemText(index), index == FormatComboBox->count() - 1);
   });
   BuildBriefList();
+  browse_panels_ = new BrowsePanels(*this, workstation_);
   ConnectSearchRoad();
   ChainTabOrder();
 
@@ -612,6 +614,7 @@ void TRmainForm::ApplyProfile() {
   brief.max_marked = Read(profile, profile::kMaxMarked);
   brief.display_pause_ms = Read(profile, profile::kDisplaySence);
   brief_panel_->ApplySettings(brief);
+  browse_panels_->ApplyProfile();
   closing_allowed_ = settings_.closeable;
   menuItem("ExitMainMenuItem")->setEnabled(settings_.closeable);
   if (!settings_.minimizeable) {
@@ -693,6 +696,7 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   sort->setCurrentIndex(std::max(0, sort->findText(shown_sort)));
 
   menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
+  browse_panels_->DatabaseOpened(opened);
   // The queries of this database, the last one shown.
   query_panel_->RebuildQuerySelector();
 
@@ -728,6 +732,7 @@ void TRmainForm::DictionComboBoxChange(int index) {
   TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
   SearchKindChoice choice = ChooseSearchKind(opener_.Search(), index, qualifiers->count() > 0,
                                              workstation_.resources(), opened_->name);
+  browse_panels_->ShowKind(choice.kind);
   if (!choice.kind) {
     diction_panel_->Clear();
     query_panel_->SetKind(-1);

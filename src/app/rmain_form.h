@@ -43,6 +43,7 @@ class QToolButton;
 namespace talum {
 
 class BriefListPanel;
+class BrowsePanels;
 class DictionPanel;
 class DisplayPanel;
 class IdleMonitor;
@@ -100,6 +101,8 @@ class TRmainForm : public QMainWindow {
   // The full record display.
   DisplayPanel* displayPanel() const { return display_panel_; }
   QueryPanel* queryPanel() const { return query_panel_; }
+  // The rubricator, the relations and the ready-made queries.
+  BrowsePanels* browsePanels() const { return browse_panels_; }
   TDebilForm* simpleSearch() const { return debil_form_; }
   TQueryForm* historyWindow() const { return query_form_; }
   TSeqSearchForm* sequentialSearch() const { return seq_form_; }
@@ -215,6 +218,7 @@ class TRmainForm : public QMainWindow {
   DisplayPanel* display_panel_ = nullptr;
   QueryPanel* query_panel_ = nullptr;
   BriefListPanel* brief_panel_ = nullptr;
+  BrowsePanels* browse_panels_ = nullptr;
   TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
   TQueryForm* query_form_ = nullptr;  // the query history window, a child window
   TSeqSearchForm* seq_form_ = nullptr;  // the sequential search, a child window
