@@ -338,9 +338,16 @@ class DesktopSession:
         box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
         self.xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
 
-    def screenshot(self, path):
-        """The whole screen as a PNG (xwd and ImageMagick's convert)."""
-        dump = subprocess.run(["xwd", "-root", "-silent", "-display", self.display], check=True,
+    def screenshot(self, path, active_window=False):
+        """The whole screen, or only the active window, as a PNG (xwd and
+        ImageMagick's convert). A dialog is taken from its own window: the
+        screen's capture under Xvfb can show some dialogs black."""
+        target = ["-root"]
+        if active_window:
+            window = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, check=True,
+                                    env=dict(os.environ, DISPLAY=self.display)).stdout.strip()
+            target = ["-id", window, "-frame"]
+        dump = subprocess.run(["xwd"] + target + ["-silent", "-display", self.display], check=True,
                               capture_output=True).stdout
         subprocess.run(["convert", "xwd:-", "png:" + path], input=dump, check=True)
 

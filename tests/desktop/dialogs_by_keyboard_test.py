@@ -83,7 +83,7 @@ class DialogChecks:
             self.assertEqual(visited[-1], start, f"Tab did not come round in {title!r}: {visited}")
             self.assertGreater(len(set(visited)), 1, f"Tab does not move in {title!r}")
         if SCREENSHOTS:
-            desk.screenshot(os.path.join(SCREENSHOTS, shot + ".png"))
+            desk.screenshot(os.path.join(SCREENSHOTS, shot + ".png"), active_window=True)
         return dialog, visited
 
     def close_with_escape(self, title, role="dialog"):
