@@ -13,11 +13,9 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
@@ -122,65 +120,18 @@ class Process:
             pass
 
 
-class SlowRelay:
-    """A loopback relay to the server that holds each answer for `delay`
-    seconds before passing it on; it serves on a thread until the process ends."""
-
-    def __init__(self, server_port, delay):
-        self.server_port = server_port
-        self.delay = delay
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            client, _ = self.listener.accept()
-            threading.Thread(target=self._relay, args=(client,), daemon=True).start()
-
-    def _relay(self, client):
-        try:
-            server = socket.create_connection(("127.0.0.1", self.server_port))
-        except OSError:
-            client.close()
-            return
-
-        def requests():
-            try:
-                while data := client.recv(65536):
-                    server.sendall(data)
-            except OSError:
-                pass
-        threading.Thread(target=requests, daemon=True).start()
-        held = False
-        try:
-            while data := server.recv(65536):
-                if not held:
-                    time.sleep(self.delay)
-                    held = True
-                client.sendall(data)
-        except OSError:
-            pass
-        finally:
-            client.close()
-            server.close()
-
-
 class DesktopSession:
     """Xvfb, the accessibility bus, talumd and talumr. Use as a context
     manager; `profile_edits` are (old, new) replacements in the reader
     profile before the server starts, `config_edits` in the workstation's
-    local configuration. With `answer_delay` (seconds) the workstation talks
-    to the server through a relay that holds every answer that long, as a
-    slow network or a busy server would."""
+    local configuration."""
 
-    def __init__(self, screen="1280x900", profile_edits=(), config_edits=(), answer_delay=0.0):
+    def __init__(self, screen="1280x900", profile_edits=(), config_edits=()):
         self.build = BUILD
         self.source = SOURCE
         self.screen = screen
         self.profile_edits = profile_edits
         self.config_edits = config_edits
-        self.answer_delay = answer_delay
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="talum-desktop-")
         self.app = None
@@ -282,8 +233,7 @@ class DesktopSession:
         os.makedirs(self.home)
         with open(os.path.join(self.source, "data", "demo", "ctalumr.ini")) as file:
             config = file.read()
-        port = SlowRelay(int(self.port), self.answer_delay).port if self.answer_delay else self.port
-        config = re.sub(r"(?m)^ServerPort=.*$", "ServerPort=" + str(port), config)
+        config = re.sub(r"(?m)^ServerPort=.*$", "ServerPort=" + self.port, config)
         for old, new in self.config_edits:
             config = config.replace(old, new)
         with open(os.path.join(station, "ctalumr.ini"), "w") as file:

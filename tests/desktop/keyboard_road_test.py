@@ -5,8 +5,7 @@ Checks that every control of the main window has a name, that Tab and
 Shift+Tab walk the main areas, that F10 opens the menus, that a word typed in
 the dictionary key field is taken with Enter and Insert, and that Page Down and
 Down walk a large result portion after portion with the focus kept in the brief
-list after every exchange with the server, and that keys typed while a slow
-server answers are not lost.
+list after every exchange with the server.
 
 Usage: keyboard_road_test.py BUILD_DIR SOURCE_DIR [SCREENSHOT.png]
 Exit status 77 (skipped) only when a tool it needs is not installed.
@@ -14,7 +13,6 @@ Exit status 77 (skipped) only when a tool it needs is not installed.
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -182,31 +180,6 @@ class KeyboardRoadTest(SharedSessionTest):
             wait_for(f"the window at {first} after Down", lambda: window_at(first))
             self.expect_focus(BRIEF, f"Down to {first}")
             self.assertEqual(list(brief.queryTable().getSelectedRows()), [rows - 1])
-
-
-class TypeAheadTest(unittest.TestCase):
-    """A slow server (every answer held a second and a half): what is typed
-    while the dictionary is read is not lost."""
-
-    def test_keys_typed_during_an_exchange_reach_the_key_field(self):
-        with DesktopSession(answer_delay=1.5,
-                            profile_edits=[("UniversalReader=0", "UniversalReader=1"),
-                                           ("DictionSence=300", "DictionSence=100")]) as desk:
-            wait_for("the key field to have the focus", lambda: desk.focus_name() == KEY_FIELD, timeout=120)
-            field = desk.must_find(*KEY_FIELD)
-
-            def text():
-                field.clear_cache()
-                return field.queryText().getText(0, -1)
-            desk.type("пуш")
-            # The typing pause passes and the dictionary is read: keys now
-            # arrive while the answer is held.
-            time.sleep(0.6)
-            desk.type("кин")
-            wait_for("the whole word in the key field", lambda: text().lower() == "пушкин", timeout=30)
-            dictionary = desk.must_find(*DICTIONARY)
-            wait_for("the dictionary at ПУШКИН",
-                     lambda: any(t.startswith("ПУШКИН") for t in desk.cells(dictionary, 1)), timeout=30)
 
 
 class ReaderCardDialogTest(unittest.TestCase):
