@@ -48,7 +48,9 @@ NavigatorSearch BuildNavigatorSearch(const NavigatorRequest& request, const Navi
     const auto companion = [&](NavParam p) { return request.Value(stem + names.Name(p)); };
     const int rule = request.Integer(stem + names.Name(NavParam::kTrmRule), 0);
     search.selected_rule = rule == 4;
-    if (Trim(value).empty() && rule != 4) break;
+    // A condition the reader left empty is passed over: a form of several
+    // conditions must not lose the later ones because an earlier one is blank.
+    if (Trim(value).empty() && rule != 4) continue;
     const std::string prefix = companion(NavParam::kPrefix);
     const std::string qualifier = companion(NavParam::kQualifier);
     const bool truncate = companion(NavParam::kTruncate) == "1";

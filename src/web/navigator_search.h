@@ -30,8 +30,8 @@ struct SearchWordRules {
 
 // Rules 1 and 3 split the value into words (rule 3 cuts their endings); rule 2
 // takes the value up to its first blank; rule 4 the selected results; any
-// other the whole value. An empty value of a rule other than 4 ends the
-// conditions. Conditions are joined by "+" when the request's own operator
+// other the whole value. A condition left empty (a rule other than 4) is
+// passed over. Conditions are joined by "+" when the request's own operator
 // parameter is 0 and by "*" otherwise; a ready expression (S21ALL) is joined
 // to them by " * ".
 NavigatorSearch BuildNavigatorSearch(const NavigatorRequest& request, const NavigatorNames& names,
