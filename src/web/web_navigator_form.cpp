@@ -343,6 +343,15 @@ bool TWebNavigatorForm::Navigation(const QUrl& url, int type, bool main_frame) {
     return false;
   }
   if (address == "about:blank") return true;
+  // "about:blank#" (a page's own anchor on the empty page) writes the current
+  // answer page again.
+  if (address.starts_with("about:blank#")) {
+    QTimer::singleShot(1, this, [this] {
+      if (const StackEntry* current = stack_.Current(); current && current->html)
+        ShowPage(current->address, *current->html);
+    });
+    return false;
+  }
   // A frame loads what its page says, but never a request of the navigator.
   if (!main_frame) return !IsTalumAddress(address);
   if (type == QWebEnginePage::NavigationTypeReload) {

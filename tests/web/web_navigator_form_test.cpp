@@ -27,6 +27,8 @@
 #include "net/commands.h"
 #include "records/record.h"
 #include "search/query_history.h"
+#include "web/navigator_commands.h"
+#include "web/navigator_request.h"
 #include "started_main_window.h"
 #include "widgets/qt_selector_combo_box.h"
 
@@ -137,9 +139,13 @@ TEST_F(WebNavigatorTest, BackForwardHomeAndRefreshFollowTheStackRules) {
   ASSERT_EQ(Title(), "Результаты поиска");
   RunScript(navigator_->browser(), "window.scrollTo(0, 600)");
   ASSERT_TRUE(QTest::qWaitFor([&] { return ScrollY() == 600; }, kWait));
+  // The first hit is ticked; its record page shows it ticked too.
+  RunScript(navigator_->browser(), "document.querySelector('p.hit input').checked=true");
   RunScript(navigator_->browser(), "document.querySelector('p.hit a').click()");
   ASSERT_TRUE(NextPage(seen));
   EXPECT_EQ(Title(), "Запись каталога");
+  EXPECT_TRUE(RunScript(navigator_->browser(), "document.querySelector('input[type=checkbox]').checked").toBool());
+  EXPECT_EQ(navigator_->state().selected.texts().size(), 1u);
   const int served = navigator_->requestsServed();
 
   // Back to the results: the kept page, no request, the same scroll position.
@@ -292,6 +298,66 @@ TEST_F(WebNavigatorTest, APageFromElsewhereCannotRunCommandsOrOpenLocalFiles) {
   navigator_->Navigate("TALUM:11?USERDLLNAME=libc.so.6&USERFUNCTIONNAME=getenv&USERDATA=HOME");
   ASSERT_TRUE(QTest::qWaitFor([&] { return prompt_.records.size() > told; }, kWait));
   EXPECT_EQ(prompt_.records.back().text, workstation_->Message(1267));
+}
+
+TEST_F(WebNavigatorTest, ServerFilesAndLocalFilesOpenFromTheWorkFolderOnly) {
+  if (Stopped()) return;
+  qsizetype seen = 0;
+  // A server file that is no page is copied into the work folder and shown there.
+  navigator_->StartDisplayMode("TALUM:3,10,CAT,format.mnu", "CAT");
+  ASSERT_TRUE(NextPage(seen));
+  const std::string copy = window_.WorkFolder() + "@TALUM_10_CAT_format.mnu";
+  EXPECT_EQ(navigator_->browser()->url().toLocalFile().toStdString(), copy);
+  // From that page (the navigator's own), a file link opens inside the work
+  // folder and is refused outside it.
+  navigator_->Navigate("TALUMFILE:" + window_.WorkFolder() + "../talumwrk/@TALUM_10_CAT_format.mnu");
+  ASSERT_TRUE(NextPage(seen));
+  EXPECT_EQ(navigator_->browser()->url().toLocalFile().toStdString(), copy);
+  navigator_->Navigate("TALUMFILE:/etc/hostname");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return RunScript(navigator_->browser(), "(document.getElementById('talum-notice')||{}).textContent||''")
+                   .toString()
+                   .toStdString() == workstation_->Message(1268);
+      },
+      kWait));
+  EXPECT_EQ(navigator_->browser()->url().toLocalFile().toStdString(), copy);
+}
+
+TEST_F(WebNavigatorTest, ExportWritesTheRangeItIsGivenWithinTheDatabase) {
+  if (Stopped()) return;
+  const std::string file = window_.WorkFolder() + "export";
+  NavigatorNames names;
+  NavigatorHooks hooks;
+  int asked = 0;
+  hooks.export_file = [&](bool text_kind) {
+    ++asked;
+    return file + (text_kind ? "" : ".iso");
+  };
+  NavigatorCommands commands(*workstation_, names, window_.WorkFolder(), hooks);
+  NavigatorState state;
+  state.database = "CAT";
+  commands.Serve(ReadNavigatorRequest("TALUM:7,,CAT?EXPORT_FROMMFN=2&EXPORT_TOMFN=4&EXP21FMT=TXT", "", names), state);
+  ASSERT_EQ(asked, 1);
+  QFile text(QString::fromStdString(file + ".TXT"));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  const QString written = QString::fromUtf8(text.readAll());
+  EXPECT_EQ(written.count("*****\r\n"), 3);
+  EXPECT_TRUE(written.startsWith("#"));
+  EXPECT_EQ(prompt_.records.back().text, workstation_->Message(1251) + " 3");
+  // A range past the end is cut to the records there are; the ISO form.
+  const int last = MaxMfn("CAT");
+  commands.Serve(ReadNavigatorRequest("TALUM:7,,CAT?EXPORT_FROMMFN=" + std::to_string(last - 1) +
+                                          "&EXPORT_TOMFN=2000000000&EXP21FMT=ISO",
+                                      "", names),
+                 state);
+  QFile iso(QString::fromStdString(file + ".iso"));
+  ASSERT_TRUE(iso.open(QIODevice::ReadOnly));
+  EXPECT_EQ(iso.readAll().count('\x1D'), 2);
+  EXPECT_EQ(prompt_.records.back().text, workstation_->Message(1251) + " 2");
+  // Nothing named: nothing is asked and nothing is written.
+  commands.Serve(ReadNavigatorRequest("TALUM:7,,CAT", "", names), state);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(WebNavigatorTest, EveryControlIsNamedAndTheKeysWalkTheWindow) {
