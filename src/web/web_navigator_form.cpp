@@ -121,6 +121,8 @@ TWebNavigatorForm::TWebNavigatorForm(Workstation& workstation, NavigatorPageServ
   LocaliseWindow(this, workstation_.catalogue());
   AddMnemonics({SiteLabel, DisplayButton, OkButton, CloseButton, DeleteHistoryButton, DeleteAllHistoryButton});
   ApplyFontFace(this, ResolveFontFace(Text(workstation_.files().fonts.face)));
+  // The local file's DESKTOP History shows the history pane from the start.
+  HistoryToolButton->setChecked(workstation_.config().desktop_history);
   HistoryPane->setVisible(workstation_.config().desktop_history);
   setTabOrder(BackToolButton, ForwardToolButton);
   setTabOrder(ForwardToolButton, StopToolButton);
@@ -164,12 +166,11 @@ void TWebNavigatorForm::BuildTools() {
     if (on) FillHistoryList();
   });
   connect(HelpToolButton, &QToolButton::clicked, this, [this] { Navigate(names_.help_url); });
-  // The keys of every browser: Alt+Left, Alt+Right, F5, Alt+Home, F1.
+  // The keys of every browser: Alt+Left, Alt+Right, F5, Alt+Home.
   new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this, this, &TWebNavigatorForm::Back);
   new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this, this, &TWebNavigatorForm::Forward);
   new QShortcut(QKeySequence(Qt::Key_F5), this, this, &TWebNavigatorForm::Refresh);
   new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), this, this, &TWebNavigatorForm::Home);
-  new QShortcut(QKeySequence(Qt::Key_F1), this, HelpToolButton, &QToolButton::click);
 }
 
 void TWebNavigatorForm::BuildSearchPanel() {
@@ -404,11 +405,14 @@ void TWebNavigatorForm::Serve(const std::string& address, const std::string& pos
   QApplication::restoreOverrideCursor();
   switch (page.kind) {
     case NavigatorPage::Kind::kNavigate:
-      // The navigator's own answer (a command 0 or the page after an entry).
-      if (IsTalumAddress(page.target))
-        Serve(page.target, {}, push);
-      else
-        LoadOrdinary(PageUrl(page.target));
+      // The navigator's own answer (a command 0 or the page after an entry),
+      // from the event loop: a command 0 that names another one does not nest.
+      QTimer::singleShot(0, this, [this, target = page.target, push] {
+        if (IsTalumAddress(target))
+          Serve(target, {}, push);
+        else
+          LoadOrdinary(PageUrl(target));
+      });
       return;
     case NavigatorPage::Kind::kOpenFile:
       OpenLocalFile(page.target);
