@@ -15,7 +15,6 @@
 #include "station/message_catalogue.h"
 #include "station/retro_check.h"
 #include "station/workstation.h"
-#include "web/navigator_export.h"
 #include "web/navigator_guard.h"
 #include "web/navigator_messages.h"
 #include "web/navigator_parameter_record.h"
