@@ -1,7 +1,6 @@
 #include "app/connect_form.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "app/connect_rules.h"
 #include "net/session.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -25,10 +25,8 @@ TConnectForm::TConnectForm(Workstation& workstation, QWidget* parent)
   PasswordEdit->setEchoMode(QLineEdit::Password);
   UserLabel->setBuddy(UserEdit);
   PasswordLabel->setBuddy(PasswordEdit);
-  OKBitBtn = new QPushButton("OK", this);
-  OKBitBtn->setObjectName("OKBitBtn");
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  OKBitBtn = NamedButton("OK", "OKBitBtn", this);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
   // Enter is handled by the fields themselves, never by a default button.
   OKBitBtn->setAutoDefault(false);
   CancelBitBtn->setAutoDefault(false);
@@ -38,13 +36,11 @@ TConnectForm::TConnectForm(Workstation& workstation, QWidget* parent)
   fields->addWidget(UserEdit, 0, 1);
   fields->addWidget(PasswordLabel, 1, 0);
   fields->addWidget(PasswordEdit, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({OKBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);
+  setMinimumWidth(400);  // room for the caption with the server's address
 
   connect(UserEdit, &QLineEdit::returnPressed, PasswordEdit, [this] { PasswordEdit->setFocus(); });
   connect(PasswordEdit, &QLineEdit::returnPressed, OKBitBtn, &QPushButton::click);
@@ -67,7 +63,11 @@ void TConnectForm::showEvent(QShowEvent* event) {
   UserEdit->setText(QString::fromStdString(config.user_name));
   PasswordEdit->setText(QString::fromStdString(config.user_password));
   UserEdit->setFocus();
-  if (RegistersWithoutInput(config.user_name, config.user_password)) Timer1.start();
+  if (RegistersWithoutInput(config.user_name, config.user_password)) {
+    Timer1.start();
+  } else {
+    emit needsInput();
+  }
 }
 
 void TConnectForm::done(int result) {
@@ -82,6 +82,7 @@ void TConnectForm::OKBitBtnClick() {
   const LocalConfig& config = workstation_.config();
   const LoginOutcome outcome = LogIn(workstation_.engine(), config.server_ip, config.server_port,
                                      kReaderWorkstation, user, PasswordEdit->text().toStdString());
+  if (outcome.problem != LoginProblem::kNone || outcome.step == LoginStep::kStayOpen) emit needsInput();
   if (outcome.problem != LoginProblem::kNone) {
     workstation_.prompt().Tell(workstation_.Message(msg::kAttention),
                                workstation_.Message(msg::LoginProblemMessage(outcome.problem)), PromptIcon::kError);

@@ -35,6 +35,10 @@ class TConnectForm : public QDialog {
 
   void done(int result) override;
 
+ signals:
+  // The dialog waits for the user: nothing to log in with, or the log-in failed.
+  void needsInput();
+
  protected:
   void showEvent(QShowEvent* event) override;
 

@@ -192,9 +192,9 @@ MainPanels BuildMainPanels(QWidget* parent, const MessageCatalogue& catalogue, c
   p.DisplayPage = new QWidget;
   p.DisplayPage->setObjectName("DisplayPage");
   p.DisplayPageControl->addTab(p.DisplayPage, "@71");
-  p.RelationGrid = Grid(nullptr, "RelationGrid", {0, 195}, catalogue, fonts, fonts.GridRowHeight());
-  p.RelationGrid->setAccessibleName("@760");
-  p.DisplayPageControl->addTab(p.RelationGrid, "@760");
+  p.RelationPage = new QWidget;
+  p.RelationPage->setObjectName("RelationPage");
+  p.DisplayPageControl->addTab(p.RelationPage, "@760");
   return p;
 }
 
@@ -208,7 +208,10 @@ void FitColumnTitles(const MainPanels& panels) {
 void ApplyDefaultPanelSizes(const MainPanels& panels, QSize window) {
   using Sizes = DefaultLayoutSizes;
   panels.MainSplitter->setSizes({Sizes::kUpperPanelHeight, std::max(1, window.height() - Sizes::kUpperPanelHeight)});
-  panels.UpperSplitter->setSizes({std::max(1, window.width() - Sizes::kQueryAreaWidth), Sizes::kQueryAreaWidth});
+  // The dictionary and the rubricator take turns left of the query area: each keeps the same width.
+  QList<int> upper(panels.UpperSplitter->count(), std::max(1, window.width() - Sizes::kQueryAreaWidth));
+  upper[panels.UpperSplitter->indexOf(panels.QueryArea)] = Sizes::kQueryAreaWidth;
+  panels.UpperSplitter->setSizes(upper);
   panels.LowerSplitter->setSizes({std::max(1, window.width() - Sizes::kDisplayAreaWidth), Sizes::kDisplayAreaWidth});
 }
 

@@ -46,7 +46,7 @@ struct MainPanels {
   QToolButton* BriefNextButton;
   QTabWidget* DisplayPageControl;     // full record (page 0), relations (page 1)
   QWidget* DisplayPage;               // page 0, filled by the display panel
-  QTableWidget* RelationGrid;
+  QWidget* RelationPage;              // page 1, filled by the relations panel
 };
 
 // Builds the panels into `parent` with "@N" captions (the window localises

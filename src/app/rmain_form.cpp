@@ -32,6 +32,7 @@
 #include "app/help_topics.h"
 #include "app/inactivity_reset.h"
 #include "app/label_form.h"
+#include "app/qt_browse_panels.h"
 #include "app/qt_idle_monitor.h"
 #include "app/qt_status_clock_panel.h"
 #include "display/qt_display_panel.h"
@@ -42,6 +43,7 @@
 #include "search/qt_diction_panel.h"
 #include "search/qt_query_panel.h"
 #include "search/compl_search_form.h"
+#include "search/int_search_form.h"
 #include "search/query_form.h"
 #include "search/seq_search_form.h"
 #include "search/search_kind_choice.h"
@@ -123,6 +125,8 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
   seq_form_ = new TSeqSearchForm(workstation_, query_history_,
                                  {[this](const SearchRecord& record) { return query_panel_->RecordSearch(record); }},
                                  this);
+  int_form_ = new TIntSearchForm(
+      workstation_, {[this](const SearchRecord& record) { return query_panel_->RecordSearch(record); }}, this);
   BuildStatusBar();
   display_panel_ = new DisplayPanel(workstation_,
                                     {panels_.DisplayPage, status_panels_[1], menuItem("FullTextMainMenuItem"),
@@ -132,6 +136,7 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
     display_panel_->SetFormatChoice(FormatComboBox->itemText(index), index == FormatComboBox->count() - 1);
   });
   BuildBriefList();
+  browse_panels_ = new BrowsePanels(*this, workstation_);
   ConnectSearchRoad();
   ChainTabOrder();
 
@@ -229,6 +234,9 @@ void TRmainForm::BuildMenu() {
   });
   menuItem("SearchSeqMainMenuItem")->setToolTip("@106");
   menuItem("SearchSeqMainMenuItem")->setEnabled(false);
+  connect(menuItem("SearchIntMainMenuItem"), &QAction::triggered, this, &TRmainForm::MultiSourceCommand);
+  menuItem("SearchIntMainMenuItem")->setToolTip("@828");
+  menuItem("SearchIntMainMenuItem")->setEnabled(false);
   connect(menuItem("QueryHistoryMainMenuItem"), &QAction::triggered, this, [this] {
     if (!workstation_.Busy()) query_form_->Open();
   });
@@ -293,6 +301,8 @@ void TRmainForm::BuildToolBars() {
   search_bar->widgetForAction(menuItem("SearchComplMainMenuItem"))->setObjectName("SearchComplToolButton");
   search_bar->addAction(menuItem("SearchSeqMainMenuItem"));
   search_bar->widgetForAction(menuItem("SearchSeqMainMenuItem"))->setObjectName("SearchSeqToolButton");
+  search_bar->addAction(menuItem("SearchIntMainMenuItem"));
+  search_bar->widgetForAction(menuItem("SearchIntMainMenuItem"))->setObjectName("SearchIntToolButton");
   search_bar->addAction(menuItem("QueryHistoryMainMenuItem"));
   search_bar->widgetForAction(menuItem("QueryHistoryMainMenuItem"))->setObjectName("QueryHistoryToolButton");
   QToolBar* display_bar = make_bar(ToolBarId::kDisplay, "DisplayToolBar", "@89");
@@ -524,6 +534,7 @@ void TRmainForm::StartTimerTimer() {
   }
   alphabet_ = ReadAlphabetTable(start_resources_.alphabet);
   debil_form_->SetLetters(alphabet_);
+  int_form_->SetLetters(alphabet_);
   if (companions_.registration) companions_.registration->SetPlaceMenu(start_resources_.address_menu);
   workstation_.HandProfileToFormats(settings_.work_folder);
 
@@ -555,6 +566,11 @@ void TRmainForm::OpenSimpleSearchWhenAsked() {
 // the program is to end.
 bool TRmainForm::LogInLoop() {
   if (!companions_.connect) return false;
+  // The splash stays on top of everything: it gives way when the log-in needs the user.
+  if (companions_.splash) {
+    connect(companions_.connect, &TConnectForm::needsInput, companions_.splash, &QWidget::hide,
+            Qt::UniqueConnection);
+  }
   for (;;) {
     const int result = companions_.connect->exec();
     // The program may have ended meanwhile (a termination signal).
@@ -598,6 +614,7 @@ void TRmainForm::ApplyProfile() {
   brief.max_marked = Read(profile, profile::kMaxMarked);
   brief.display_pause_ms = Read(profile, profile::kDisplaySence);
   brief_panel_->ApplySettings(brief);
+  browse_panels_->ApplyProfile();
   closing_allowed_ = settings_.closeable;
   menuItem("ExitMainMenuItem")->setEnabled(settings_.closeable);
   if (!settings_.minimizeable) {
@@ -621,6 +638,12 @@ void TRmainForm::ApplyProfile() {
     QAction* action = menuItem(leaf_items_[i]);
     action->setText(action->text().section('\t', 0, 0) + '\t' + ShortcutText(shortcut));
   }
+}
+
+void TRmainForm::MultiSourceCommand() {
+  if (!opened_ || workstation_.Busy()) return;
+  query_panel_->ClearTerms(false);
+  if (int_form_->Open() == TIntSearchForm::kDisplay) panels_.BriefRecGrid->setFocus();
 }
 
 void TRmainForm::EndProgram() {
@@ -651,6 +674,8 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   compl_form_->SetDatabase(opened.name, search);
   menuItem("SearchComplMainMenuItem")->setEnabled(search.complex_search);
   menuItem("SearchSeqMainMenuItem")->setEnabled(search.sequential_search);
+  int_form_->SetDatabase(opened.name, search);
+  menuItem("SearchIntMainMenuItem")->setEnabled(!search.sources.empty());
   {
     // Rebuilt quietly: the display learns the choice once, at the end.
     const QSignalBlocker quiet(FormatComboBox);
@@ -671,6 +696,7 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   sort->setCurrentIndex(std::max(0, sort->findText(shown_sort)));
 
   menuItem("RelationsMainMenuItem")->setEnabled(!opened.relations.empty());
+  browse_panels_->DatabaseOpened(opened);
   // The queries of this database, the last one shown.
   query_panel_->RebuildQuerySelector();
 
@@ -706,6 +732,7 @@ void TRmainForm::DictionComboBoxChange(int index) {
   TSelectorComboBox* qualifiers = panels_.CvalifComboBox;
   SearchKindChoice choice = ChooseSearchKind(opener_.Search(), index, qualifiers->count() > 0,
                                              workstation_.resources(), opened_->name);
+  browse_panels_->ShowKind(choice.kind);
   if (!choice.kind) {
     diction_panel_->Clear();
     query_panel_->SetKind(-1);
@@ -930,6 +957,7 @@ void TRmainForm::BeginNewVisit() {
   OpenDatabase(first);
   panels_.DisplayPageControl->setCurrentIndex(0);
   debil_form_->Reset();
+  int_form_->ResetForReader();
   OpenSimpleSearchWhenAsked();
 }
 

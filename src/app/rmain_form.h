@@ -43,6 +43,7 @@ class QToolButton;
 namespace talum {
 
 class BriefListPanel;
+class BrowsePanels;
 class DictionPanel;
 class DisplayPanel;
 class IdleMonitor;
@@ -56,6 +57,7 @@ class TDebilForm;
 class TQueryForm;
 class TSeqSearchForm;
 class TComplexSearchForm;
+class TIntSearchForm;
 class TUnicodeForm;
 class TWaitForm;
 
@@ -99,10 +101,13 @@ class TRmainForm : public QMainWindow {
   // The full record display.
   DisplayPanel* displayPanel() const { return display_panel_; }
   QueryPanel* queryPanel() const { return query_panel_; }
+  // The rubricator, the relations and the ready-made queries.
+  BrowsePanels* browsePanels() const { return browse_panels_; }
   TDebilForm* simpleSearch() const { return debil_form_; }
   TQueryForm* historyWindow() const { return query_form_; }
   TSeqSearchForm* sequentialSearch() const { return seq_form_; }
   TComplexSearchForm* complexSearch() const { return compl_form_; }
+  TIntSearchForm* multiSourceSearch() const { return int_form_; }
   QueryHistory& queryHistory() { return query_history_; }
   SearchOperation& searchOperation() { return search_operation_; }
   BriefListPanel* briefPanel() const { return brief_panel_; }
@@ -116,6 +121,9 @@ class TRmainForm : public QMainWindow {
   // The help window; null until help was first asked for.
   THelpForm* helpForm() const { return help_form_.get(); }
 
+  // The multi-source command (menu item and tool button): the multi-source
+  // search over the open database's sources.
+  void MultiSourceCommand();
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);
   // The multi-source search of a database that lists search sites (WNNumb):
@@ -214,10 +222,12 @@ class TRmainForm : public QMainWindow {
   DisplayPanel* display_panel_ = nullptr;
   QueryPanel* query_panel_ = nullptr;
   BriefListPanel* brief_panel_ = nullptr;
+  BrowsePanels* browse_panels_ = nullptr;
   TDebilForm* debil_form_ = nullptr;  // the simple search, a child window
   TQueryForm* query_form_ = nullptr;  // the query history window, a child window
   TSeqSearchForm* seq_form_ = nullptr;  // the sequential search, a child window
   TComplexSearchForm* compl_form_ = nullptr;  // the complex search, a child window
+  TIntSearchForm* int_form_ = nullptr;  // the multi-source search, a child window
   QMenu* tool_bar_menu_ = nullptr;
   std::unique_ptr<THelpForm> help_form_;  // made at the first call for help
   QMenuBar* MenuStrip;  // the menus, inside the menu tool bar

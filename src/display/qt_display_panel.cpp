@@ -77,6 +77,7 @@ DisplayPanel::DisplayPanel(Workstation& workstation, Parts parts, QObject* paren
   DisplayWebBrowser->setAccessibleName(Text(workstation_.Message(msg::kFullRecord)));
   web_page_ = new DisplayWebPage(profile, DisplayWebBrowser, [this](const QUrl& url) { return BrowserNavigation(url); });
   DisplayWebBrowser->setPage(web_page_);
+  DisplayWebBrowser->installEventFilter(this);  // to filter the keys of the engine's own widget
   DisplayWebBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
   // The browser's copy, then the reference (the browser's own menu needs a request of
   // its engine, which a menu asked for from the keyboard does not bring).
@@ -390,9 +391,37 @@ void DisplayPanel::SetFullTextEnabled(bool enabled) {
   if (parts_.full_text_item) parts_.full_text_item->setEnabled(enabled);
 }
 
+namespace {
+
+// Gives the focus to the next (or previous) control of the Tab order outside `area`.
+void MoveFocusOutOf(QWidget* area, bool forward) {
+  QWidget* next = forward ? area->nextInFocusChain() : area->previousInFocusChain();
+  while (next && next != area &&
+         (area->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+          !next->isEnabled())) {
+    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+  }
+  if (next && next != area) next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+}  // namespace
+
 // The rich-text view takes no typing: only the arrow keys move in it (Tab still
-// leaves it). Releasing a mouse button over a link activates the link.
+// leaves it). Releasing a mouse button over a link activates the link. In the
+// browser, Tab and Shift+Tab leave the page for the next area, as everywhere
+// in the main window: the engine would keep them inside the page.
 bool DisplayPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DisplayWebBrowser && event->type() == QEvent::ChildPolished) {
+    if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
+  }
+  if (event->type() == QEvent::KeyPress && watched != DisplayWebBrowser && watched->isWidgetType() &&
+      DisplayWebBrowser->isAncestorOf(static_cast<QWidget*>(watched))) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier)) {
+      MoveFocusOutOf(DisplayWebBrowser, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+  }
   if (watched == DisplayRichEdit && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Up:

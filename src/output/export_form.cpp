@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,11 +12,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "output/qt_dialog_parts.h"
 #include "station/ini_key.h"
 #include "station/profile_keys.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/work_folder.h"
 
@@ -41,32 +41,6 @@ QElapsedTimer& Clock() {
   return clock;
 }
 
-// The main window's save dialog: "name|*.EXT" becomes Qt's "name (*.EXT)".
-std::string AskFileName(QWidget* parent, const ExportSaveDialog& dialog) {
-  const QString filter = Text(dialog.filter);
-  const QString name = filter.section('|', 0, 0), pattern = filter.section('|', 1, 1);
-  QFileDialog files(parent, Text(dialog.title), Text(dialog.folder), name + " (" + pattern + ")");
-  files.setAcceptMode(QFileDialog::AcceptSave);
-  files.setDefaultSuffix(Text(dialog.default_extension));
-  if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return {};
-  return files.selectedFiles().front().toStdString();
-}
-
-QButtonGroup* RadioGroup(QWidget* owner, const char* name, QGroupBox* box,
-                         std::initializer_list<const char*> captions) {
-  auto* group = new QButtonGroup(owner);
-  group->setObjectName(name);
-  auto* layout = new QVBoxLayout(box);
-  int id = 0;
-  for (const char* caption : captions) {
-    auto* item = new QRadioButton(caption, box);
-    item->setObjectName(QString(name) + QString::number(id));
-    group->addButton(item, id++);
-    layout->addWidget(item);
-  }
-  return group;
-}
-
 }  // namespace
 
 TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
@@ -84,25 +58,16 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
 
   auto* mode_box = new QGroupBox(this);
   ModeRadioGroup = RadioGroup(this, "ModeRadioGroup", mode_box, {"@322", "@242", "@321", "@320"});
-  MFNFromEdit = new QLineEdit("1", mode_box);
-  MFNFromEdit->setObjectName("MFNFromEdit");
-  MFNToEdit = new QLineEdit(mode_box);
-  MFNToEdit->setObjectName("MFNToEdit");
-  auto* range = new QHBoxLayout;
-  for (QLineEdit* edit : {MFNFromEdit, MFNToEdit}) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-    connect(edit, &QLineEdit::textEdited, this, [this] {
-      ModeRadioGroup->button(static_cast<int>(ExportMode::kMfnRange))->setChecked(true);
-    });
-    range->addWidget(edit);
-  }
-  static_cast<QVBoxLayout*>(mode_box->layout())->addLayout(range);
+  const MfnRangeEdits range = AddMfnRange(mode_box, ModeRadioGroup);
+  MFNFromEdit = range.from;
+  MFNToEdit = range.to;
   connect(ModeRadioGroup, &QButtonGroup::idClicked, this, &TExportForm::ModeRadioGroupClick);
 
   FSTComboBox = new QComboBox(this);
   FSTComboBox->setObjectName("FSTComboBox");
   FSTComboBox->setEditable(false);
   FSTComboBox->setPlaceholderText("*.FST");
+  FSTComboBox->setToolTip(QStringLiteral("Таблица выбора полей"));
 
   auto* format_box = new QGroupBox(this);
   FormatRadioGroup = RadioGroup(this, "FormatRadioGroup", format_box,
@@ -114,6 +79,8 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   DelimFieldEdit->setObjectName("DelimFieldEdit");
   DelimRecordEdit = new QLineEdit(format_box);
   DelimRecordEdit->setObjectName("DelimRecordEdit");
+  DelimFieldEdit->setToolTip(QStringLiteral("Разделитель полей"));
+  DelimRecordEdit->setToolTip(QStringLiteral("Разделитель записей"));
   auto* delimiters = new QHBoxLayout;
   for (QLineEdit* edit : {DelimFieldEdit, DelimRecordEdit}) {
     edit->setMaxLength(1);
@@ -134,10 +101,8 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   ExportProgressBar->setObjectName("ExportProgressBar");
   ExportProgressBar->setRange(0, 100);
   ExportProgressBar->setValue(0);
-  RunBitBtn = new QPushButton("@344", this);
-  RunBitBtn->setObjectName("RunBitBtn");
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  RunBitBtn = NamedButton("@344", "RunBitBtn", this);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
   RunBitBtn->setAutoDefault(false);
   CancelBitBtn->setAutoDefault(false);
   connect(RunBitBtn, &QPushButton::clicked, this, &TExportForm::RunBitBtnClick);
@@ -150,10 +115,7 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   right->addWidget(format_box);
   right->addWidget(coding_box);
   choices->addLayout(right);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(RunBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({RunBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(QueryLabel);
   layout->addWidget(DBLabel);
@@ -163,6 +125,7 @@ TExportForm::TExportForm(Workstation& workstation, QWidget* parent)
   layout->addLayout(buttons);
 
   LocaliseWindow(this, workstation_.catalogue());
+  NameMfnRange(range, ModeRadioGroup);
   ApplyFontFace(this, ResolveFontFace(Text(workstation_.files().fonts.face)));
   iso_caption_ = IsoRadioButton->text().toStdString();
 }

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QKeyEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 
 #include "output/print_dialog_rules.h"
 #include "output/qt_mnemonics.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -25,18 +25,13 @@ TMailparForm::TMailparForm(Workstation& workstation, QWidget* parent) : QDialog(
   auto* subject_label = new QLabel(QString::fromUtf8("Тема"), this);
   address_label->setBuddy(AddressEdit);
   subject_label->setBuddy(SubjectEdit);
-  OKBitBtn = new QPushButton("OK", this);
-  OKBitBtn->setObjectName("OKBitBtn");
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  OKBitBtn = NamedButton("OK", "OKBitBtn", this);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
 
   auto* fields = new QFormLayout;
   fields->addRow(address_label, AddressEdit);
   fields->addRow(subject_label, SubjectEdit);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({OKBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);

@@ -15,6 +15,7 @@
 
 #include "output/print_dialog_rules.h"
 #include "output/qt_mnemonics.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -80,14 +81,11 @@ TFormPageSize::TFormPageSize(Workstation& workstation, QWidget* parent)
   ComboBoxFont = new QComboBox(this);
   ComboBoxFont->setObjectName("ComboBoxFont");
 
-  ButtonOK = new QPushButton(Reference(344), this);
-  ButtonOK->setObjectName("ButtonOK");
+  ButtonOK = NamedButton(Reference(344), "ButtonOK", this);
   ButtonOK->setDefault(true);
-  ButtonDefault = new QPushButton(Reference(641), this);
-  ButtonDefault->setObjectName("ButtonDefault");
+  ButtonDefault = NamedButton(Reference(641), "ButtonDefault", this);
   ButtonDefault->setAutoDefault(false);
-  ButtonCancel = new QPushButton(Reference(312), this);
-  ButtonCancel->setObjectName("ButtonCancel");
+  ButtonCancel = NamedButton(Reference(312), "ButtonCancel", this);
   ButtonCancel->setAutoDefault(false);
 
   auto* paper = new QFormLayout;
@@ -110,11 +108,7 @@ TFormPageSize::TFormPageSize(Workstation& workstation, QWidget* parent)
   columns->addWidget(margins_box);
   auto* font_row = new QFormLayout;
   font_row->addRow(font_label, ComboBoxFont);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonDefault);
-  buttons->addWidget(ButtonCancel);
+  auto* buttons = ButtonRow({ButtonOK, ButtonDefault, ButtonCancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addLayout(font_row);

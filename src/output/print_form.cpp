@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,8 +13,6 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -27,10 +24,12 @@
 #include "output/print_job.h"
 #include "output/print_mail.h"
 #include "output/print_web_browser_form.h"
+#include "output/qt_dialog_parts.h"
 #include "output/qt_mnemonics.h"
 #include "output/qt_print_document.h"
 #include "station/ini_key.h"
 #include "station/profile_keys.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/read_file.h"
 #include "station/work_folder.h"
@@ -50,34 +49,6 @@ constexpr int64_t kEventsEveryMs = 30;
 
 // The HTML document the print browser loads for paper, in the work folder.
 constexpr std::string_view kPrintPageFile = "@TALUM_print.htm";
-
-// The main window's save dialog: "name|*.EXT;*.E2|..." becomes Qt's "name (*.EXT *.E2);;...".
-std::string AskFileName(QWidget* parent, const ExportSaveDialog& dialog) {
-  QStringList filters;
-  const QStringList parts = Text(dialog.filter).split('|');
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  QFileDialog files(parent, Text(dialog.title), Text(dialog.folder));
-  files.setNameFilters(filters);
-  files.setAcceptMode(QFileDialog::AcceptSave);
-  files.setDefaultSuffix(Text(dialog.default_extension));
-  if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return {};
-  return files.selectedFiles().front().toStdString();
-}
-
-QButtonGroup* RadioGroup(QWidget* owner, const char* name, QGroupBox* box, const QStringList& captions) {
-  auto* group = new QButtonGroup(owner);
-  group->setObjectName(name);
-  auto* layout = new QVBoxLayout(box);
-  int id = 0;
-  for (const QString& caption : captions) {
-    auto* item = new QRadioButton(caption, box);
-    item->setObjectName(QString(name) + QString::number(id));
-    group->addButton(item, id++);
-    layout->addWidget(item);
-  }
-  return group;
-}
 
 }  // namespace
 
@@ -106,26 +77,9 @@ TPrintForm::TPrintForm(Workstation& workstation, QWidget* parent)
   ModeRadioGroup = RadioGroup(this, "ModeRadioGroup", mode_box,
                               {Reference(x::kModeWholeResult), Reference(x::kModeMarked),
                                Reference(x::kModeWithoutMarked), Reference(x::kModeMfnRange)});
-  MFNFromEdit = new QLineEdit("1", mode_box);
-  MFNFromEdit->setObjectName("MFNFromEdit");
-  MFNToEdit = new QLineEdit(mode_box);
-  MFNToEdit->setObjectName("MFNToEdit");
-  auto* from_label = new QLabel("@591", mode_box);
-  auto* to_label = new QLabel("@592", mode_box);
-  from_label->setBuddy(MFNFromEdit);
-  to_label->setBuddy(MFNToEdit);
-  auto* range = new QHBoxLayout;
-  range->addWidget(from_label);
-  range->addWidget(MFNFromEdit);
-  range->addWidget(to_label);
-  range->addWidget(MFNToEdit);
-  for (QLineEdit* edit : {MFNFromEdit, MFNToEdit}) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-    connect(edit, &QLineEdit::textEdited, this, [this] {
-      ModeRadioGroup->button(static_cast<int>(ExportMode::kMfnRange))->setChecked(true);
-    });
-  }
-  static_cast<QVBoxLayout*>(mode_box->layout())->addLayout(range);
+  const MfnRangeEdits range = AddMfnRange(mode_box, ModeRadioGroup);
+  MFNFromEdit = range.from;
+  MFNToEdit = range.to;
   connect(ModeRadioGroup, &QButtonGroup::idClicked, this, &TPrintForm::ModeRadioGroupClick);
 
   FormatComboBox = new QComboBox(this);
@@ -139,8 +93,7 @@ TPrintForm::TPrintForm(Workstation& workstation, QWidget* parent)
       RadioGroup(this, "TargetRadioGroup", target_box, {Reference(m::kFile), Reference(m::kPaper), "E-mail"});
   TargetRadioGroup->button(static_cast<int>(PrintTarget::kFile))->setChecked(true);
   connect(TargetRadioGroup, &QButtonGroup::idClicked, this, &TPrintForm::TargetRadioGroupClick);
-  ButtonPrintPar = new QPushButton(Reference(m::kPageSetup), this);
-  ButtonPrintPar->setObjectName("ButtonPrintPar");
+  ButtonPrintPar = NamedButton(Reference(m::kPageSetup), "ButtonPrintPar", this);
   ButtonPrintPar->setAutoDefault(false);
   connect(ButtonPrintPar, &QPushButton::clicked, this, &TPrintForm::ButtonPrintParClick);
 
@@ -164,11 +117,9 @@ TPrintForm::TPrintForm(Workstation& workstation, QWidget* parent)
   PrintProgressBar->setRange(0, 100);
   PrintProgressBar->setValue(0);
   PrintProgressBar->setToolTip(Reference(m::kProgress));
-  RunBitBtn = new QPushButton(Reference(344), this);
-  RunBitBtn->setObjectName("RunBitBtn");
+  RunBitBtn = NamedButton(Reference(344), "RunBitBtn", this);
   RunBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton(Reference(92), this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  CancelBitBtn = NamedButton(Reference(92), "CancelBitBtn", this);
   CancelBitBtn->setAutoDefault(false);
   connect(RunBitBtn, &QPushButton::clicked, this, &TPrintForm::RunBitBtnClick);
   connect(CancelBitBtn, &QPushButton::clicked, this, &TPrintForm::reject);
@@ -184,10 +135,7 @@ TPrintForm::TPrintForm(Workstation& workstation, QWidget* parent)
   auto* choices = new QHBoxLayout;
   choices->addWidget(mode_box);
   choices->addLayout(right);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(RunBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({RunBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(QueryLabel);
   layout->addWidget(DBLabel);
@@ -212,8 +160,7 @@ TPrintForm::TPrintForm(Workstation& workstation, QWidget* parent)
   }
   // The bar takes no focus, so the pass does not name it.
   PrintProgressBar->setAccessibleName(PrintProgressBar->toolTip());
-  MFNFromEdit->setAccessibleName(ModeRadioGroup->button(3)->text() + " " + from_label->text());
-  MFNToEdit->setAccessibleName(ModeRadioGroup->button(3)->text() + " " + to_label->text());
+  NameMfnRange(range, ModeRadioGroup);
   AddMnemonics({ModeRadioGroup->button(0), ModeRadioGroup->button(1), ModeRadioGroup->button(2),
                 ModeRadioGroup->button(3), format_label, TargetRadioGroup->button(0), TargetRadioGroup->button(1),
                 TargetRadioGroup->button(2), ButtonPrintPar});

@@ -1,7 +1,6 @@
 #include "output/print_web_browser_form.h"
 
 #include <QEventLoop>
-#include <QHBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "output/print_dialog_rules.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -29,18 +29,13 @@ TPrintWebBrowserForm::TPrintWebBrowserForm(Workstation& workstation, QWidget* pa
   setWindowTitle(QString("@%1").arg(m::kPrint));
   PrintWebBrowser = new QWebEngineView(this);
   PrintWebBrowser->setObjectName("PrintWebBrowser");
-  PrintBitBtn = new QPushButton(QString("@%1").arg(m::kPrint), this);
-  PrintBitBtn->setObjectName("PrintBitBtn");
-  OKBitBtn = new QPushButton(QString("@%1").arg(m::kClose), this);
-  OKBitBtn->setObjectName("OKBitBtn");
+  PrintBitBtn = NamedButton(QString("@%1").arg(m::kPrint), "PrintBitBtn", this);
+  OKBitBtn = NamedButton(QString("@%1").arg(m::kClose), "OKBitBtn", this);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(kStartDelayMs);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(PrintBitBtn);
-  buttons->addWidget(OKBitBtn);
+  auto* buttons = ButtonRow({PrintBitBtn, OKBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PrintWebBrowser, 1);
   layout->addLayout(buttons);

@@ -18,6 +18,7 @@
 #include "net/commands.h"
 #include "net/protocol.h"
 #include "reader/worksheet_files.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -86,19 +87,14 @@ TAdvEntryForm::TAdvEntryForm(Workstation& workstation, const WorksheetHelpers& h
   TreeView->setHeaderHidden(true);
   PageControl->addWidget(TreeView);
 
-  OKBitBtn = new QPushButton("@311", this);
-  OKBitBtn->setObjectName("OKBitBtn");
+  OKBitBtn = NamedButton("@311", "OKBitBtn", this);
   OKBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton("@312", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  CancelBitBtn = NamedButton("@312", "CancelBitBtn", this);
 
   auto* key_row = new QHBoxLayout;
   key_row->addWidget(KeyLabel);
   key_row->addWidget(KeyEdit, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({OKBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(key_row);
   layout->addWidget(PageControl, 1);

@@ -1,6 +1,5 @@
 #include "reader/reader_info_form.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -10,6 +9,7 @@
 #include "reader/qt_rows_model.h"
 #include "reader/reader_check.h"
 #include "reader/reader_loans.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -37,12 +37,9 @@ TReaderInfoForm::TReaderInfoForm(Workstation& workstation, std::function<int32_t
   ReaderStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ReaderStringGrid->setTabKeyNavigation(false);
   ReaderStringGrid->horizontalHeader()->setStyleSheet("QHeaderView::section { background: grey; color: white; }");
-  CloseBitBtn = new QPushButton("@90", this);
-  CloseBitBtn->setObjectName("CloseBitBtn");
+  CloseBitBtn = NamedButton("@90", "CloseBitBtn", this);
   CloseBitBtn->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(CloseBitBtn);
+  auto* buttons = ButtonRow({CloseBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ReaderStringGrid, 1);
   layout->addLayout(buttons);

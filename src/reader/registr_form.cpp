@@ -17,6 +17,7 @@
 
 #include "reader/order_places.h"
 #include "station/profile_keys.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -52,10 +53,8 @@ TRegistrForm::TRegistrForm(Workstation& workstation, QWidget* parent)
   RegLabel->setBuddy(RegEdit);
   RegBitBtn = new QPushButton(this);
   RegBitBtn->setObjectName("RegBitBtn");
-  ReaderInfoBitBtn = new QPushButton("@96", this);
-  ReaderInfoBitBtn->setObjectName("ReaderInfoBitBtn");
-  RequestInfoBitBtn = new QPushButton("@99", this);
-  RequestInfoBitBtn->setObjectName("RequestInfoBitBtn");
+  ReaderInfoBitBtn = NamedButton("@96", "ReaderInfoBitBtn", this);
+  RequestInfoBitBtn = NamedButton("@99", "RequestInfoBitBtn", this);
   for (QPushButton* button : {ReaderInfoBitBtn, RequestInfoBitBtn}) button->setAutoDefault(false);
 
   ConfirmationPanel = new QWidget(this);

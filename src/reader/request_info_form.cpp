@@ -21,6 +21,7 @@
 #include "records/text_functions.h"
 #include "station/message_numbers.h"
 #include "station/profile_keys.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/work_folder.h"
 
@@ -76,8 +77,7 @@ TRequestInfoForm::TRequestInfoForm(Workstation& workstation, QWidget* parent)
   RqstRefreshSpeedButton->setObjectName("RqstRefreshSpeedButton");
   RqstRefreshSpeedButton->setText("@104");
   RqstRefreshSpeedButton->setToolTip("@104");
-  CloseBitBtn = new QPushButton("@90", this);
-  CloseBitBtn->setObjectName("CloseBitBtn");
+  CloseBitBtn = NamedButton("@90", "CloseBitBtn", this);
   auto* tools = new QHBoxLayout;
   tools->addWidget(RqstDeleteSpeedButton);
   tools->addWidget(RqstRefreshSpeedButton);

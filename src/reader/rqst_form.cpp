@@ -1,7 +1,6 @@
 #include "reader/rqst_form.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +11,7 @@
 #include "reader/issue_ranges.h"
 #include "reader/order_messages.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -41,15 +41,10 @@ TRqstForm::TRqstForm(Workstation& workstation, QWidget* parent) : QDialog(parent
   RqstStringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   RqstStringGrid->setTabKeyNavigation(false);
   RqstStringGrid->installEventFilter(this);
-  RunBitBtn = new QPushButton("@47", this);
-  RunBitBtn->setObjectName("RunBitBtn");
+  RunBitBtn = NamedButton("@47", "RunBitBtn", this);
   RunBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(RunBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
+  auto* buttons = ButtonRow({RunBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(RqstStringGrid, 1);
   layout->addLayout(buttons);

@@ -24,6 +24,7 @@
 #include "reader/worksheet_files.h"
 #include "records/code_page.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 
 namespace talum {
@@ -114,17 +115,12 @@ TWSSForm::TWSSForm(Workstation& workstation, const WorksheetHelpers& helpers, QW
   HelpLabel->setWordWrap(true);
   HelpLabel->setMinimumHeight(3 * workstation_.files().fonts.GridRowHeight());
   HelpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  OKBitBtn = new QPushButton("@344", this);
-  OKBitBtn->setObjectName("OKBitBtn");
+  OKBitBtn = NamedButton("@344", "OKBitBtn", this);
   OKBitBtn->setAutoDefault(false);
-  CancelBitBtn = new QPushButton("@312", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  CancelBitBtn = NamedButton("@312", "CancelBitBtn", this);
   CancelBitBtn->setAutoDefault(false);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({OKBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WSSStringGrid, 1);
   layout->addWidget(HelpLabel);

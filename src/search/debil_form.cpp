@@ -19,6 +19,7 @@
 #include "search/query_messages.h"
 #include "search/simple_search.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 #include "widgets/qt_line_conversion.h"
@@ -73,13 +74,10 @@ TDebilForm::TDebilForm(Workstation& workstation, TermSource& terms, Hooks hooks,
   RezultLabel = new QLabel(this);
   RezultLabel->setObjectName("RezultLabel");
   RezultLabel->setFont(bold);
-  RunBitBtn = new QPushButton("@47", this);
-  RunBitBtn->setObjectName("RunBitBtn");
-  DisplayBitBtn = new QPushButton("@89", this);
-  DisplayBitBtn->setObjectName("DisplayBitBtn");
+  RunBitBtn = NamedButton("@47", "RunBitBtn", this);
+  DisplayBitBtn = NamedButton("@89", "DisplayBitBtn", this);
   DisplayBitBtn->setEnabled(false);
-  CancelBitBtn = new QPushButton("@90", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  CancelBitBtn = NamedButton("@90", "CancelBitBtn", this);
   for (QPushButton* button : {RunBitBtn, DisplayBitBtn, CancelBitBtn}) button->setAutoDefault(false);
 
   // The word hint floats over the window, under the word being typed.

@@ -1,11 +1,11 @@
 #include "search/iri_run_form.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -29,15 +29,10 @@ TIriRunForm::TIriRunForm(Workstation& workstation, QWidget* parent) : QDialog(pa
   MNUStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   MNUStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MNUStringGrid->setTabKeyNavigation(false);
-  RunBitBtn = new QPushButton("@47", this);
-  RunBitBtn->setObjectName("RunBitBtn");
+  RunBitBtn = NamedButton("@47", "RunBitBtn", this);
   RunBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(RunBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
+  auto* buttons = ButtonRow({RunBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MNUStringGrid, 1);
   layout->addLayout(buttons);

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include "search/query_messages.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -60,15 +60,10 @@ TOgrForm::TOgrForm(Workstation& workstation, QWidget* parent) : QDialog(parent),
     grid->addWidget(to, row, 3);
     grid->addWidget(high, row, 4);
   }
-  OKBitBtn = new QPushButton("@344", this);
-  OKBitBtn->setObjectName("OKBitBtn");
+  OKBitBtn = NamedButton("@344", "OKBitBtn", this);
   OKBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
+  auto* buttons = ButtonRow({OKBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);

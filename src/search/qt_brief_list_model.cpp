@@ -31,6 +31,11 @@ QVariant BriefListModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+void BriefListModel::SetTextHeader(QString header) {
+  text_header_ = std::move(header);
+  emit headerDataChanged(Qt::Horizontal, kTextColumn, kTextColumn);
+}
+
 QVariant BriefListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
   if (section == kMarkColumn && role == Qt::DecorationRole) return mark_header_;

@@ -31,6 +31,8 @@ class BriefListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+  // The text column's title changes (the relations list names its database).
+  void SetTextHeader(QString header);
   // The list moved, was marked, sorted or resized: rows come or go when R
   // changed, and every cell is read again.
   void Refresh();

@@ -337,6 +337,11 @@ void BriefListPanel::ToggleMark(int row) {
   Refresh();
 }
 
+void BriefListPanel::AdoptMarks(const BriefMarks& marks) {
+  for (int32_t i = 0; i < marks.Count(); ++i) list_.marks().Toggle(marks.mfns().Get(i), marks.positions().Get(i));
+  Refresh();
+}
+
 void BriefListPanel::ClearMarks() {
   list_.ClearMarks();
   Refresh();

@@ -81,6 +81,9 @@ class BriefListPanel : public QObject {
   // The search has just fetched records 1 on of history row `query`: they are
   // shown without asking the server again.
   void AdoptSearchResult(int query, int hits, SearchPortion portion);
+  // The marks of a result taken over as a new query (the relations list's):
+  // the same records at the same positions.
+  void AdoptMarks(const BriefMarks& marks);
   // The format selector was rebuilt (another database).
   void FormatsRebuilt() { kind_format_.Forget(); }
 

@@ -348,6 +348,15 @@ int QueryPanel::RecordSearch(const SearchRecord& record) {
   return hits;
 }
 
+int QueryPanel::AdoptQuery(QueryRow row, SearchPortion portion) {
+  if (workstation_.Busy()) return 0;
+  const int number = recorder_.FreeRow([this] { ClearHistory(); });
+  if (number == 0) return 0;
+  if (row.database != database_ && (!hooks_.open_database || !hooks_.open_database(row.database))) return 0;
+  AddQuery(number, std::move(row), std::move(portion));
+  return number;
+}
+
 void QueryPanel::RunQuery() {
   if (workstation_.Busy() || settings_ == nullptr) return;
   HideHint();

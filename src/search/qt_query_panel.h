@@ -103,6 +103,11 @@ class QueryPanel : public QObject {
   // current query; a failure empties the result. The hit count, or -1 when
   // the search failed or the reader kept a full history.
   int RecordSearch(const SearchRecord& record);
+  // A result already at hand (the relations list's) as a new query: a free
+  // row first, then its database opened when it is not the current one. The
+  // history row, or 0 when the reader kept a full history or the database
+  // could not be opened.
+  int AdoptQuery(QueryRow row, SearchPortion portion);
 
   // The terms of the grid, row 1 on.
   std::vector<QueryTerm> Terms() const;

@@ -1,6 +1,5 @@
 #include "search/query_form.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -11,6 +10,7 @@
 #include "search/query_messages.h"
 #include "search/query_reference.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -38,19 +38,12 @@ TQueryForm::TQueryForm(Workstation& workstation, const QueryHistory& history, Ho
   QueryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   QueryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   QueryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QuerySelectBitBtn = new QPushButton("@1001", this);
-  QuerySelectBitBtn->setObjectName("QuerySelectBitBtn");
+  QuerySelectBitBtn = NamedButton("@1001", "QuerySelectBitBtn", this);
   QuerySelectBitBtn->setToolTip("@53");
   QuerySelectBitBtn->setDefault(true);
-  QueryDeleteBitBtn = new QPushButton("@55", this);
-  QueryDeleteBitBtn->setObjectName("QueryDeleteBitBtn");
-  CloseBitBtn = new QPushButton("@90", this);
-  CloseBitBtn->setObjectName("CloseBitBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(QuerySelectBitBtn);
-  buttons->addWidget(QueryDeleteBitBtn);
-  buttons->addWidget(CloseBitBtn);
+  QueryDeleteBitBtn = NamedButton("@55", "QueryDeleteBitBtn", this);
+  CloseBitBtn = NamedButton("@90", "CloseBitBtn", this);
+  auto* buttons = ButtonRow({QuerySelectBitBtn, QueryDeleteBitBtn, CloseBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(QueryGrid, 1);
   layout->addLayout(buttons);

@@ -1,11 +1,11 @@
 #include "search/rel_search_form.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -26,15 +26,10 @@ TRelSearchForm::TRelSearchForm(Workstation& workstation, QWidget* parent)
   RelListBox = new QListWidget(this);
   RelListBox->setObjectName("RelListBox");
   RelListBox->setAccessibleName(Text(workstation_.Message(kCaption)));
-  RunBitBtn = new QPushButton("@47", this);
-  RunBitBtn->setObjectName("RunBitBtn");
+  RunBitBtn = NamedButton("@47", "RunBitBtn", this);
   RunBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(RunBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
+  auto* buttons = ButtonRow({RunBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(RelListBox, 1);
   layout->addLayout(buttons);

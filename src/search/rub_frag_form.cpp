@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 #include "widgets/qt_line_conversion.h"
@@ -29,22 +30,17 @@ TRubFragForm::TRubFragForm(Workstation& workstation, QWidget* parent) : QDialog(
     RubFragEdit->setFont(font);
   }
   RubFragEdit->installEventFilter(this);
-  RunBitBtn = new QPushButton("@47", this);
-  RunBitBtn->setObjectName("RunBitBtn");
+  RunBitBtn = NamedButton("@47", "RunBitBtn", this);
   RunBitBtn->setToolTip(QStringLiteral("Выполнить фрагментирование Рубрикатора"));
   RunBitBtn->setDefault(true);
   RunBitBtn->setEnabled(false);
-  CancelBitBtn = new QPushButton("@92", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  CancelBitBtn = NamedButton("@92", "CancelBitBtn", this);
   CancelBitBtn->setToolTip(QStringLiteral("Отказ от фрагментирования Рубрикатора"));
   CancelBitBtn->setAutoDefault(false);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(RubFragEdit, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(RunBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  auto* buttons = ButtonRow({RunBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);

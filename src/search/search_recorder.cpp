@@ -32,6 +32,11 @@ RecordedSearch SearchRecorder::Record(const SearchRecord& record, const std::str
     recorded.outcome = Outcome::kFailed;
     return recorded;
   }
+  if (hits < record.fewest_hits) {
+    workstation_.prompt().Tell(workstation_.Message(msg::kAttention), workstation_.Message(record.too_few_message),
+                               PromptIcon::kExclamation);
+    return recorded;
+  }
   recorded.outcome = Outcome::kRecorded;
   QueryRow& query = recorded.query;
   query.used = true;

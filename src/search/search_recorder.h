@@ -26,12 +26,16 @@ struct SearchRecord {
   // The search windows keep the words only for a search that found records;
   // the query area keeps them whatever it found.
   bool words_without_hits = false;
+  // A search that finds fewer records is told `too_few_message` (caption 138)
+  // and not recorded: the similar documents of a record that finds only itself.
+  int fewest_hits = 0;
+  int too_few_message = 0;
 };
 
 struct RecordedSearch {
   enum class Outcome {
     kRecorded,   // `row` is the history row to take; `query` and `portion` fill it
-    kAbandoned,  // the history was full and the reader kept it: nothing was sent
+    kAbandoned,  // the history was full and the reader kept it (nothing was sent), or too few were found
     kFailed,     // the search failed and was reported; the result is to be emptied
   };
   Outcome outcome = Outcome::kAbandoned;

@@ -69,6 +69,7 @@ SearchSettings ReadSearchSettings(const IniStore& ini) {
     settings.similarity_kinds.push_back(std::move(kind));
   }
   settings.true_periodic = ini.ReadBool(kSearch, "TRUEPERIODIC", true);
+  settings.sources = ReadSearchSources(ini);
   return settings;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/dictionary_types.h"
+#include "search/search_source.h"
 #include "station/ini_store.h"
 
 namespace talum {
@@ -59,6 +60,7 @@ struct SearchSettings {
   std::vector<WebResource> web_resources;
   std::vector<SimilarityKind> similarity_kinds;
   bool true_periodic = true;
+  std::vector<SearchSource> sources;  // of the multi-source search
 };
 
 // ItemNumb kinds (default 1; "ItemName" i defaults to "Term" i), the further

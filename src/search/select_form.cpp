@@ -1,10 +1,10 @@
 #include "search/select_form.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -15,15 +15,10 @@ TSelectForm::TSelectForm(Workstation& workstation, QWidget* parent) : QDialog(pa
   ListBox = new QListWidget(this);
   ListBox->setObjectName("ListBox");
   ListBox->setToolTip(QStringLiteral("Полный список элементов данных текущей БД"));
-  OKBitBtn = new QPushButton("@482", this);
-  OKBitBtn->setObjectName("OKBitBtn");
+  OKBitBtn = NamedButton("@482", "OKBitBtn", this);
   OKBitBtn->setDefault(true);
-  CancelBitBtn = new QPushButton("@312", this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKBitBtn);
-  buttons->addWidget(CancelBitBtn);
+  CancelBitBtn = NamedButton("@312", "CancelBitBtn", this);
+  auto* buttons = ButtonRow({OKBitBtn, CancelBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ListBox, 1);
   layout->addLayout(buttons);

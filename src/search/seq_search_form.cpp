@@ -27,6 +27,7 @@
 #include "station/ini_key.h"
 #include "station/message_numbers.h"
 #include "station/profile_keys.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -159,13 +160,10 @@ TSeqSearchForm::TSeqSearchForm(Workstation& workstation, const QueryHistory& his
   QFont bold = ResultLabel->font();
   bold.setBold(true);
   ResultLabel->setFont(bold);
-  RunBitBtn = new QPushButton(Ref(msg::kSearch), this);
-  RunBitBtn->setObjectName("RunBitBtn");
+  RunBitBtn = NamedButton(Ref(msg::kSearch), "RunBitBtn", this);
   RunBitBtn->setDefault(true);  // Enter in the free condition runs it too
-  SeqEntryBitBtn = new QPushButton(Ref(89), this);
-  SeqEntryBitBtn->setObjectName("SeqEntryBitBtn");
-  CancelBitBtn = new QPushButton(Ref(90), this);
-  CancelBitBtn->setObjectName("CancelBitBtn");
+  SeqEntryBitBtn = NamedButton(Ref(89), "SeqEntryBitBtn", this);
+  CancelBitBtn = NamedButton(Ref(90), "CancelBitBtn", this);
   for (QPushButton* button : {SeqEntryBitBtn, CancelBitBtn}) button->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ResultLabel, 1);

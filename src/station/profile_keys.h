@@ -74,6 +74,7 @@ inline constexpr BoolKey kPrintPar{"MAIN", "PrintPar", true};
 inline constexpr BoolKey kPaperable{"Main", "Paperable", true};
 inline constexpr BoolKey kRetroLandAble{"Main", "RetroLandAble", true};
 inline constexpr BoolKey kRecomendAble{"Main", "RecomendAble", true};
+inline constexpr TextKey kRecomendPft{"Main", "RECOMENDPFT", "RECOMEND"};
 inline constexpr BoolKey kPrRelation{"Main", "PRRELATION", false};
 inline constexpr BoolKey kAutoDebil{"MAIN", "AutoDebil", false};
 inline constexpr BoolKey kFloatDebil{"MAIN", "FloatDebil", true};

@@ -2,16 +2,19 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "net/commands.h"
+#include "station/qt_dialog_buttons.h"
 
 namespace talum {
 namespace {
@@ -36,6 +39,28 @@ QPixmap BookPicture() {
 
 WindowRect RectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
 
+// Input that would give the waiting window's owner a command: dropped.
+bool IsPointerInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Typing and moving about, which wait for the exchange's end; keys with Ctrl,
+// Alt or Meta are commands.
+bool IsTypedKey(const QKeyEvent& key) {
+  return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 }  // namespace
 
 TWaitForm::TWaitForm(ExchangeEngine& engine, TransportTimeouts timeouts, QWidget* parent)
@@ -43,6 +68,9 @@ TWaitForm::TWaitForm(ExchangeEngine& engine, TransportTimeouts timeouts, QWidget
       engine_(engine),
       transport_(timeouts) {
   setObjectName("WaitForm");
+  // It leaves the keyboard where the reader types: keys go on to the window the
+  // exchange started from, which holds them (Esc there is the abort button).
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle("Ожидание ответа от сервера");
   setFixedSize(WaitAnimation::kWidth, WaitAnimation::kHeight);
 
@@ -63,8 +91,7 @@ TWaitForm::TWaitForm(ExchangeEngine& engine, TransportTimeouts timeouts, QWidget
   panel_layout->setContentsMargins(4, 4, 4, 4);
   panel_layout->addWidget(ProgressBar);
 
-  BitBtnWait = new QPushButton("Прервать", this);
-  BitBtnWait->setObjectName("BitBtnWait");
+  BitBtnWait = NamedButton("Прервать", "BitBtnWait", this);
   BitBtnWait->setAutoDefault(false);
   connect(BitBtnWait, &QPushButton::clicked, this, &TWaitForm::BitBtnWaitClick);
 
@@ -103,10 +130,12 @@ void TWaitForm::SetKeepAliveMinutes(int minutes) {
 void TWaitForm::WaitStarted() {
   saved_window_ = QApplication::activeWindow();
   saved_focus_ = saved_window_ ? saved_window_->focusWidget() : nullptr;
-  disabled_saved_ = false;
   if (saved_window_ && saved_window_ != this && saved_window_->isEnabled()) {
-    saved_window_->setEnabled(false);
-    disabled_saved_ = true;
+    // In place of disabling the window, which would drop what is typed into it.
+    if (held_for_ != saved_window_) held_keys_.clear();
+    held_for_ = saved_window_;
+    if (!holding_input_) qApp->installEventFilter(this);
+    holding_input_ = true;
   }
   QScreen* screen = saved_window_ ? saved_window_->screen() : QApplication::primaryScreen();
   const WindowRect screen_rect = screen ? RectOf(screen->availableGeometry()) : WindowRect{0, 0, 640, 480};
@@ -123,20 +152,73 @@ void TWaitForm::WaitEnded() {
   hide();
   ProgressBar->setValue(0);
   QApplication::restoreOverrideCursor();
-  if (disabled_saved_ && saved_window_) {
-    saved_window_->setEnabled(true);
+  if (holding_input_ && saved_window_ == held_for_) {
     // The control that had the focus takes it again, so the keys go on where
     // they were typed; the window itself only when that control is gone.
     if (saved_focus_ && saved_focus_->window() == saved_window_ && saved_focus_->isVisible() &&
         saved_focus_->isEnabled()) {
-      saved_focus_->setFocus(Qt::OtherFocusReason);
-    } else if (saved_window_->isActiveWindow()) {
+      if (!saved_focus_->hasFocus()) saved_focus_->setFocus(Qt::OtherFocusReason);
+    } else if (saved_window_ && saved_window_->isActiveWindow()) {
       saved_window_->setFocus();
     }
   }
-  disabled_saved_ = false;
+  if (held_keys_.empty()) {
+    StopHolding();
+  } else {
+    // Once the exchange has returned to the code that asked for it.
+    QTimer::singleShot(0, this, &TWaitForm::ReplayHeldKeys);
+  }
   saved_window_.clear();
   saved_focus_.clear();
+}
+
+void TWaitForm::StopHolding() {
+  if (holding_input_) qApp->removeEventFilter(this);
+  holding_input_ = false;
+}
+
+bool TWaitForm::eventFilter(QObject* watched, QEvent* event) {
+  // Input only: other events also reach objects that are being destroyed.
+  const QEvent::Type type = event->type();
+  const bool keyboard = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+  if (!holding_input_ || !held_for_ || !(keyboard || IsPointerInput(type))) return false;
+  // A control of the window, or the window's own surface when no control has the focus.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  const bool held_window = widget ? widget->window() == held_for_ : watched == held_for_->windowHandle();
+  if (!held_window) return false;
+  if (IsPointerInput(type)) return true;
+  if (type == QEvent::ShortcutOverride) {
+    event->accept();  // taken here: no shortcut runs while the exchange does
+    return true;
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (key.key() == Qt::Key_Escape) {
+    if (type == QEvent::KeyPress) BitBtnWaitClick();
+  } else if (IsTypedKey(key)) {
+    held_keys_.emplace_back(key.clone());
+  }
+  return true;
+}
+
+// In the order typed, each to the control that has the focus when its turn
+// comes (a held Tab moves it on).
+void TWaitForm::ReplayHeldKeys() {
+  if (transport_.Waiting()) return;  // the exchange running now gives them at its end
+  std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(held_keys_);
+  held_keys_.clear();
+  StopHolding();
+  const QPointer<QWidget> window = held_for_;
+  for (auto key = keys.begin(); key != keys.end() && window; ++key) {
+    if (holding_input_) {
+      // A key started an exchange, and what was typed during it waits: the
+      // rest of these go first.
+      held_keys_.insert(held_keys_.begin(), std::make_move_iterator(key), std::make_move_iterator(keys.end()));
+      return;
+    }
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
+    QCoreApplication::sendEvent(target, key->get());
+  }
 }
 
 void TWaitForm::TimerWaitTimer() {

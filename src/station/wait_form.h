@@ -4,17 +4,25 @@
 // centred on the window the exchange started from, moves its picture and steps
 // its progress bar; its button "Прервать" sends an abort message to the server
 // on every click and ends the wait on the third. It also runs the keep-alive
-// timer, which sends command N after a quiet spell. The rules of the animation
-// are in station/wait_animation.h; the sockets in station/qt_event_loop_transport.h.
+// timer, which sends command N after a quiet spell. While an exchange runs, the
+// window it started from takes no command: its clicks and shortcuts are dropped,
+// Esc is the abort button, and the keys typed into it are held and given to it
+// when the exchange ends, so that nothing a reader types ahead is lost. The rules
+// of the animation are in station/wait_animation.h; the sockets in
+// station/qt_event_loop_transport.h.
 
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 #include "net/exchange_engine.h"
 #include "station/qt_event_loop_transport.h"
 #include "station/wait_animation.h"
 
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -47,6 +55,7 @@ class TWaitForm : public QDialog, private ExchangeObserver {
 
  protected:
   void reject() override;  // Esc is the abort button
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void WaitStarted();
@@ -56,15 +65,20 @@ class TWaitForm : public QDialog, private ExchangeObserver {
   void TimerNoOperationTimer();
   void AttemptStarted() override;
   void TerminationRequested() override;
+  void StopHolding();
+  void ReplayHeldKeys();
 
   ExchangeEngine& engine_;
   QtEventLoopTransport transport_;
   WaitAnimation animation_;
   QPointer<QWidget> saved_window_;
-  // The control that had the focus when the exchange began: disabling its
-  // window takes the focus from it, and it gets it back at the end.
+  // The control that had the focus when the exchange began; it has it again at
+  // the end, should the exchange have moved it.
   QPointer<QWidget> saved_focus_;
-  bool disabled_saved_ = false;
+  // The window whose input is held, and the keys typed into it meanwhile.
+  QPointer<QWidget> held_for_;
+  bool holding_input_ = false;
+  std::vector<std::unique_ptr<QKeyEvent>> held_keys_;
   int times_shown_ = 0;
 
   QLabel* AnimatePicture;

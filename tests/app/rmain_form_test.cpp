@@ -319,6 +319,27 @@ TEST_F(MainWindowTest, LogInLoopAsksAgainAfterAFailureAndNoEndsTheProgram) {
   EXPECT_EQ(prompt_.records[3].text, prompt_.records[1].text);
 }
 
+// A wrong password: the splash, which stays on top of everything, gives way
+// before the error is told, and the reader types the right one into the dialog.
+TEST_F(MainWindowTest, TheSplashGivesWayWhenTheLogInNeedsTheReader) {
+  bool splash_shown_at_error = true;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (prompt_.records.empty() || !connect_ || !connect_->isVisible()) return;
+    poll.stop();
+    splash_shown_at_error = splash_->isVisible();
+    connect_->userEdit()->setText("reader");
+    connect_->passwordEdit()->setText("reader");
+    connect_->okButton()->click();
+  });
+  poll.start(20);
+  Start("reader", "wrong");
+  EXPECT_TRUE(main_->started());
+  EXPECT_FALSE(splash_shown_at_error);
+  ASSERT_FALSE(prompt_.records.empty());
+  EXPECT_EQ(prompt_.records[0].text, Message(msg::kUserUnknown));
+}
+
 class ConnectToTalumdTest : public MainWindowTest {
  protected:
   void SetUp() override {

@@ -251,6 +251,7 @@ def check_database_files(folder, name, profile):
             fail(f"{folder}: format {main(key)} missing")
     if find(folder, main("WSFDT") + ".WS") is None:
         fail(f"{folder}: worksheet {main('WSFDT')}.WS missing")
+    check_sources(folder, ini)
     table = read_cp1251(os.path.join(folder, main("PFTOPT"))).split("\n")
     width = int(table[1])
     for line in table[2:]:
@@ -284,6 +285,29 @@ def check_database_files(folder, name, profile):
             authority = os.path.join(os.path.dirname(folder), spec[0])
             if find(authority, spec[3].lstrip("@") + ".pft") is None:
                 fail(f"{folder}: authority formats {spec[3]} missing in {spec[0]}")
+
+
+def check_sources(folder, ini):
+    """The sources of the multi-source search: an authority file's folder, indexing table
+    and format file; a tree file on the system path or in the catalogue's folder."""
+    db = os.path.dirname(folder)
+    system = os.path.join(os.path.dirname(db), "system")
+    for i in range(int(ini.get(("SEARCH", "INTNUMB"), "0"))):
+        kind = ini.get(("SEARCH", f"INTTYPE{i}"), "0")
+        data = ini.get(("SEARCH", f"INTADDATA{i}"), "")
+        if kind == "0":
+            database, _, rest = data.partition(",")
+            spec = rest.split(",", 2)[-1]
+            source = os.path.join(db, database)
+            if not os.path.exists(os.path.join(source, "index.fst")):
+                fail(f"{folder}: source {i}: authority file {database} has no indexing table")
+            elif spec.startswith("@") and find(source, spec[1:] + ".pft") is None:
+                fail(f"{folder}: source {i}: format {spec} missing")
+        elif kind == "3":
+            name, _, place = data.partition("\\")
+            where = system if "SYS" in place.split("\\")[0].upper() else folder
+            if find(where, name) is None:
+                fail(f"{folder}: source {i}: tree file {name} missing")
 
 
 def check_catalogue(out):

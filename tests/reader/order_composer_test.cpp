@@ -9,12 +9,8 @@
 
 #include "net/commands.h"
 #include "net/protocol.h"
-#include "net/session.h"
-#include "reader/reader_check.h"
 #include "records/record.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "reader_profile_test.h"
 
 namespace talum {
 namespace {
@@ -32,31 +28,15 @@ std::tm FixedTime() {
   return time;
 }
 
-class OrderComposerTest : public ::testing::Test {
+class OrderComposerTest : public testing::ReaderProfileTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    talumd_.OwnDatabase("RQST");
-    PrepareServer();
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(testing::TestStartupFiles(talumd_.Port()), prompt_,
-                                                 TransportTimeouts{2000, 10000});
-    const LoginOutcome login =
-        LogIn(workstation_->engine(), "127.0.0.1", talumd_.Port(), "R", "reader", "reader");
-    ASSERT_EQ(login.step, LoginStep::kRegistered);
-    workstation_->SetProfile(IniStore::Parse(login.profile));
+    ReaderProfileTest::SetUp();
+    if (Stopped()) return;
     composer_ = std::make_unique<OrderComposer>(*workstation_, FixedTime);
   }
-  virtual void PrepareServer() {}
+  void PrepareServer() override { talumd_.OwnDatabase("RQST"); }
 
-  // The reader logs in as the registration window would.
-  void LogInReader(const std::string& identifier) {
-    ReaderCheck check(*workstation_);
-    ASSERT_TRUE(check.FullCheck(identifier));
-    workstation_->reader().identifier = identifier;
-    prompt_.records.clear();
-  }
   AnswerList FirstRecord(const std::string& database, const std::string& expression) {
     AnswerList answer;
     EXPECT_EQ(Search(workstation_->engine(), database, expression, 1, answer, kWholeRecord, 1), kExchangeOk);
@@ -77,12 +57,6 @@ class OrderComposerTest : public ::testing::Test {
   static std::string Field(const AnswerList& record, int tag, int occurrence = 1) {
     return RecFieldValue(record, RecFindField(record, tag, occurrence));
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const auto& record : prompt_.records) texts.push_back(record.text);
-    return texts;
-  }
-  const std::string& Message(int n) const { return workstation_->Message(n); }
   OrderRequest Request(AnswerList record) const {
     OrderRequest request;
     request.record = std::move(record);
@@ -92,9 +66,6 @@ class OrderComposerTest : public ::testing::Test {
     return request;
   }
 
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
   std::unique_ptr<OrderComposer> composer_;
 };
 
@@ -230,7 +201,10 @@ TEST_F(OrderComposerTest, ReadersWhoMayNotOrderAndTheAllowance) {
 // The order database named by the profile is one the workstation may not
 // write: the refusal is reported as an order not made.
 class RefusedWriteTest : public OrderComposerTest {
-  void PrepareServer() override { talumd_.ReplaceInFile("server/workstations.ini", "Write=RQST", "Write=CAT"); }
+  void PrepareServer() override {
+    OrderComposerTest::PrepareServer();
+    talumd_.ReplaceInFile("server/workstations.ini", "Write=RQST", "Write=CAT");
+  }
 };
 
 TEST_F(RefusedWriteTest, ARefusedWriteIsAnOrderNotMade) {

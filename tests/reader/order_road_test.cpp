@@ -11,31 +11,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
-
-#include "app/connect_form.h"
-#include "app/label_form.h"
-#include "app/qt_worksheet_helpers.h"
-#include "app/rmain_form.h"
 #include "display/qt_display_panel.h"
 #include "net/commands.h"
 #include "net/protocol.h"
-#include "reader/registr_form.h"
 #include "reader/rqst_form.h"
 #include "reader/wss_form.h"
 #include "records/record.h"
-#include "station/qt_window_passes.h"
-#include "station/wait_form.h"
+#include "card_main_window_test.h"
 #include "modal_steps.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
 
 namespace talum {
 namespace {
@@ -50,35 +37,15 @@ void Type(QLineEdit* edit, const QString& text) {
   TypeText(edit, text);
 }
 
-class OrderRoadTest : public ::testing::Test {
+class OrderRoadTest : public testing::CardMainWindowTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(work_.isValid());
+    CardMainWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     talumd_.OwnDatabase("RQST");
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(
-        testing::TestStartupFiles(talumd_.Port(), "reader", "reader", work_.path().toStdString() + "/"), prompt_,
-        TransportTimeouts{2000, 10000});
-    splash_ = std::make_unique<TLabelForm>(workstation_->catalogue(), ResolveFontFace("DejaVu Sans"));
-    main_ = std::make_unique<TRmainForm>(*workstation_);
-    connect_ = std::make_unique<TConnectForm>(*workstation_);
-    registration_ = std::make_unique<TRegistrForm>(*workstation_, main_.get());
-    orders_ = std::make_unique<OrderRoad>(*workstation_, *registration_, main_.get(),
-                                          WorkstationWorksheetHelpers(*workstation_, nullptr));
-    wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
-    main_->SetCompanions(
-        {splash_.get(), connect_.get(), wait_.get(), nullptr, registration_.get(), nullptr, nullptr, orders_.get()});
-    main_->resize(1000, 700);
-    OnceShown(registration_.get(), [this] { LogInAs("1001"); });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main_->started(); }, 30000));
+    Start([this] { LogInAs("1001"); });
+    ASSERT_TRUE(main_->started());
     prompt_.records.clear();
-  }
-
-  void LogInAs(const char* identifier) {
-    Type(registration_->regEdit(), identifier);
-    registration_->regButton()->click();
   }
   // Shows the first record the expression finds in the catalogue.
   void Show(const std::string& expression) {
@@ -92,24 +59,7 @@ class OrderRoadTest : public ::testing::Test {
     EXPECT_EQ(Search(workstation_->engine(), "RQST", expression, 0, answer, "", 1), kExchangeOk);
     return answer.size() > 1 ? std::stoi(answer[1].text) : -1;
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const auto& record : prompt_.records) texts.push_back(record.text);
-    return texts;
-  }
   QToolButton* OrderButton() const { return main_->displayPanel()->orderButton(); }
-  const std::string& Message(int n) const { return workstation_->Message(n); }
-
-  QTemporaryDir work_;
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
-  std::unique_ptr<TLabelForm> splash_;
-  std::unique_ptr<TRmainForm> main_;
-  std::unique_ptr<TConnectForm> connect_;
-  std::unique_ptr<TRegistrForm> registration_;
-  std::unique_ptr<OrderRoad> orders_;
-  std::unique_ptr<TWaitForm> wait_;
 };
 
 // 1001 orders a book: the reader confirms the card, picks a place and writes a

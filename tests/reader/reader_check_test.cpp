@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "net/session.h"
 #include "records/record.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "reader_profile_test.h"
 
 namespace talum {
 namespace {
@@ -40,19 +37,11 @@ TEST(LoanCountTest, LoansOnLoanOverdueAndUnreadableDates) {
   EXPECT_EQ(CountLoans(record, settings, 20240115).on_loan, 0);
 }
 
-class ReaderCheckTest : public ::testing::Test {
+class ReaderCheckTest : public testing::ReaderProfileTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    talumd_ = std::make_unique<testing::TalumdProcess>();
-    ASSERT_TRUE(talumd_->Start());
-    workstation_ = std::make_unique<Workstation>(testing::TestStartupFiles(talumd_->Port()), prompt_,
-                                                 TransportTimeouts{2000, 10000});
-    const LoginOutcome login =
-        LogIn(workstation_->engine(), "127.0.0.1", talumd_->Port(), "R", "reader", "reader");
-    ASSERT_EQ(login.step, LoginStep::kRegistered);
-    profile_text_ = login.profile;
+    ReaderProfileTest::SetUp();
+    if (Stopped()) return;
     UseProfile({});
   }
 
@@ -61,18 +50,6 @@ class ReaderCheckTest : public ::testing::Test {
   void UseProfile(const std::string& reader_keys) {
     workstation_->SetProfile(IniStore::Parse("[Reader]\n" + reader_keys + "\n" + profile_text_));
   }
-
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const auto& record : prompt_.records) texts.push_back(record.text);
-    return texts;
-  }
-  const std::string& Message(int n) const { return workstation_->Message(n); }
-
-  std::unique_ptr<testing::TalumdProcess> talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
-  std::string profile_text_;
 };
 
 TEST_F(ReaderCheckTest, ReadersOfTheDemoLibrary) {

@@ -5,14 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "net/session.h"
 #include "reader/order_pane_files.h"
-#include "reader/reader_check.h"
 #include "reader/reader_loans.h"
 #include "records/record.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "reader_profile_test.h"
 
 namespace talum {
 namespace {
@@ -89,30 +85,14 @@ TEST(OrderPaneFilesTest, ResourceFilesStayInTheWorkFolder) {
   EXPECT_FALSE(ReadPaneResource("http://x"));
 }
 
-class ReaderOrdersTest : public ::testing::Test {
+class ReaderOrdersTest : public testing::ReaderProfileTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    talumd_.OwnDatabase("RQST");
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(testing::TestStartupFiles(talumd_.Port()), prompt_,
-                                                 TransportTimeouts{2000, 10000});
-    const LoginOutcome login =
-        LogIn(workstation_->engine(), "127.0.0.1", talumd_.Port(), "R", "reader", "reader");
-    ASSERT_EQ(login.step, LoginStep::kRegistered);
-    workstation_->SetProfile(IniStore::Parse(login.profile));
+    ReaderProfileTest::SetUp();
+    if (Stopped()) return;
     workstation_->reader().identifier = "1001";
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const auto& record : prompt_.records) texts.push_back(record.text);
-    return texts;
-  }
-
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
+  void PrepareServer() override { talumd_.OwnDatabase("RQST"); }
 };
 
 // 1001 has one order in each state; the unserved one is withdrawn, the

@@ -11,55 +11,22 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolButton>
 
-#include "net/session.h"
 #include "reader/qt_rows_model.h"
-#include "reader/reader_check.h"
 #include "reader/reader_info_form.h"
 #include "reader/request_info_form.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "modal_steps.h"
+#include "reader_profile_test.h"
 
 namespace talum {
 namespace {
 
-// Runs `steps` inside the window's modal run; a run left open ends after a while.
-void WhileModal(QDialog& dialog, std::function<void()> steps, std::function<void()> run) {
-  QTimer::singleShot(0, &dialog, std::move(steps));
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(0); });
-  guard.start(20000);
-  run();
-}
+using testing::WhileModal;
 
-class ReaderServicesWindowsTest : public ::testing::Test {
+class ReaderServicesWindowsTest : public testing::ReaderProfileTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    talumd_.OwnDatabase("RQST");
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(testing::TestStartupFiles(talumd_.Port()), prompt_,
-                                                 TransportTimeouts{2000, 10000});
-    const LoginOutcome login =
-        LogIn(workstation_->engine(), "127.0.0.1", talumd_.Port(), "R", "reader", "reader");
-    ASSERT_EQ(login.step, LoginStep::kRegistered);
-    workstation_->SetProfile(IniStore::Parse(login.profile));
-  }
-  void LogInReader(const std::string& identifier) {
-    ReaderCheck check(*workstation_);
-    ASSERT_TRUE(check.FullCheck(identifier));
-    workstation_->reader().identifier = identifier;
-  }
-  const std::string& Message(int n) const { return workstation_->Message(n); }
-
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
+  void PrepareServer() override { talumd_.OwnDatabase("RQST"); }
 };
 
 TEST_F(ReaderServicesWindowsTest, TheReadersOrdersWindow) {

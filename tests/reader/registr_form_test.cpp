@@ -10,71 +10,36 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 #include <regex>
 
-#include "app/connect_form.h"
-#include "app/label_form.h"
-#include "app/rmain_form.h"
-#include "net/session.h"
 #include "records/code_page.h"
-#include "station/qt_window_passes.h"
-#include "station/wait_form.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "card_main_window_test.h"
+#include "modal_steps.h"
+#include "reader_profile_test.h"
 
 namespace talum {
 namespace {
 
-// Runs `steps` inside the modal run that `run` starts; a run the steps leave
-// open is ended after a while, so that a fault cannot hang the tests.
-template <typename Run>
-auto WhileModal(QDialog& dialog, std::function<void()> steps, Run run) {
-  QTimer::singleShot(0, &dialog, std::move(steps));
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(0); });
-  guard.start(20000);
-  return run();
-}
+using testing::WhileModal;
 
 void Type(QLineEdit* edit, const QString& text) {
   edit->clear();
   QTest::keyClicks(edit, text);
 }
 
-class RegistrFormTest : public ::testing::Test {
+class RegistrFormTest : public testing::ReaderProfileTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(testing::TestStartupFiles(talumd_.Port()), prompt_,
-                                                 TransportTimeouts{2000, 10000});
-    const LoginOutcome login =
-        LogIn(workstation_->engine(), "127.0.0.1", talumd_.Port(), "R", "reader", "reader");
-    ASSERT_EQ(login.step, LoginStep::kRegistered);
-    workstation_->SetProfile(IniStore::Parse(login.profile));
+    ReaderProfileTest::SetUp();
+    if (Stopped()) return;
     form_ = std::make_unique<TRegistrForm>(*workstation_);
   }
 
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> texts;
-    for (const auto& record : prompt_.records) texts.push_back(record.text);
-    return texts;
-  }
-  const std::string& Message(int n) const { return workstation_->Message(n); }
-
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
   std::unique_ptr<TRegistrForm> form_;
 };
 
@@ -189,61 +154,9 @@ TEST_F(RegistrFormTest, ConfirmationModePlacesAndWrongIdentifiers) {
 }
 
 // The main window with its registration window, as the program creates them.
-class ReaderAtStartTest : public ::testing::Test {
+class ReaderAtStartTest : public testing::CardMainWindowTest {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
-    ASSERT_TRUE(work_.isValid());
-  }
-
-  // Starts the windows; `at_registration` runs in the registration window the
-  // start sequence shows.
-  void Start(std::function<void()> at_registration = {}) {
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(
-        testing::TestStartupFiles(talumd_.Port(), "reader", "reader", work_.path().toStdString() + "/"), prompt_,
-        TransportTimeouts{2000, 10000});
-    splash_ = std::make_unique<TLabelForm>(workstation_->catalogue(), ResolveFontFace("DejaVu Sans"));
-    main_ = std::make_unique<TRmainForm>(*workstation_);
-    connect_ = std::make_unique<TConnectForm>(*workstation_);
-    registration_ = std::make_unique<TRegistrForm>(*workstation_);
-    wait_ = std::make_unique<TWaitForm>(workstation_->engine(), TransportTimeouts{2000, 10000});
-    main_->SetCompanions({splash_.get(), connect_.get(), wait_.get(), nullptr, registration_.get()});
-    QObject::connect(main_.get(), &TRmainForm::closed, [this] { closed_ = true; });
-    QObject::connect(main_.get(), &TRmainForm::readerChanged, [this] { ++reader_changes_; });
-    if (at_registration) OnceShown(std::move(at_registration));
-    (void)QTest::qWaitFor([this] { return main_->started() || closed_; }, 30000);
-  }
-
-  // Runs `steps` once the registration window is up (inside its modal run).
-  void OnceShown(std::function<void()> steps) {
-    auto* poll = new QTimer(registration_.get());
-    QObject::connect(poll, &QTimer::timeout, registration_.get(), [this, poll, steps] {
-      if (!registration_->isVisible()) return;
-      poll->deleteLater();
-      poll->stop();
-      steps();
-    });
-    poll->start(20);
-  }
-
-  void LogInAs(const char* identifier) {
-    Type(registration_->regEdit(), identifier);
-    registration_->regButton()->click();
-  }
-
-  QTemporaryDir work_;
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
-  std::unique_ptr<TLabelForm> splash_;
-  std::unique_ptr<TRmainForm> main_;
-  std::unique_ptr<TConnectForm> connect_;
-  std::unique_ptr<TRegistrForm> registration_;
-  std::unique_ptr<TWaitForm> wait_;
-  bool closed_ = false;
-  int reader_changes_ = 0;
+  void OnceShown(std::function<void()> steps) { testing::OnceShown(registration_.get(), std::move(steps)); }
 };
 
 TEST_F(ReaderAtStartTest, TheStartAsksAReaderToRegisterAndTheCommandChangesReaders) {

@@ -23,14 +23,11 @@
 #include <QTreeWidget>
 
 #include "app/qt_worksheet_helpers.h"
-#include "net/session.h"
 #include "reader/adv_entry_form.h"
 #include "reader/bar_form.h"
 #include "records/record.h"
 #include "modal_steps.h"
-#include "recording_prompt.h"
-#include "talumd_process.h"
-#include "test_workstation.h"
+#include "reader_profile_test.h"
 
 namespace talum {
 namespace {
@@ -54,24 +51,18 @@ constexpr const char* kTestMenu = "X^Bвторое\nПервый\nY\nВторо�
 
 std::string FieldValue(const AnswerList& record, int tag) { return RecFieldValue(record, RecFindField(record, tag, 1)); }
 
-class WorksheetFormTest : public ::testing::Test {
+class WorksheetFormTest : public testing::ReaderProfileTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!testing::TalumdProcess::Available(&why)) GTEST_SKIP() << why;
+    ReaderProfileTest::SetUp();
+    if (Stopped()) return;
+    form_ = std::make_unique<TWSSForm>(*workstation_, WorkstationWorksheetHelpers(*workstation_, nullptr));
+  }
+  void PrepareServer() override {
     talumd_.OwnSettings("RDR");
     talumd_.AppendToFile("db/RDR/t.wss", kTestWorksheet);
     talumd_.AppendToFile("db/RDR/t.mnu", kTestMenu);
-    ASSERT_TRUE(talumd_.Start());
-    workstation_ = std::make_unique<Workstation>(testing::TestStartupFiles(talumd_.Port()), prompt_,
-                                                 TransportTimeouts{2000, 10000});
-    const LoginOutcome login =
-        LogIn(workstation_->engine(), "127.0.0.1", talumd_.Port(), "R", "reader", "reader");
-    ASSERT_EQ(login.step, LoginStep::kRegistered);
-    workstation_->SetProfile(IniStore::Parse(login.profile));
-    form_ = std::make_unique<TWSSForm>(*workstation_, WorkstationWorksheetHelpers(*workstation_, nullptr));
   }
-  const std::string& Message(int n) const { return workstation_->Message(n); }
   QString Header(int column) const { return form_->grid()->horizontalHeaderItem(column)->text(); }
   // Presses F2 in the text editor, with `steps` run in the picker.
   void Pick(std::function<void()> steps) {
@@ -93,9 +84,6 @@ class WorksheetFormTest : public ::testing::Test {
   }
 
   testing::ModalWatchdog watchdog_{60000};
-  testing::TalumdProcess talumd_;
-  testing::RecordingPrompt prompt_;
-  std::unique_ptr<Workstation> workstation_;
   std::unique_ptr<TWSSForm> form_;
   const WorksheetPlace retro_{"Заказ по РЕТРОФОНДУ", "RDR", "200r.wss", 200, 1};
 };

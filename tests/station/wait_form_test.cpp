@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -39,54 +40,83 @@ class WaitFormTest : public ::testing::Test {
   AnswerList answer_;
 };
 
-TEST_F(WaitFormTest, ExchangeRunsInTheEventLoopAndDisablesTheActiveWindow) {
+// Timers run during the exchange, while the window it started from takes no
+// command: a click on its button does nothing, a shortcut does not run.
+TEST_F(WaitFormTest, ExchangeRunsInTheEventLoopAndTheWindowTakesNoCommand) {
   QWidget window;
+  auto* button = new QPushButton("Искать", &window);
+  auto* shortcut = new QAction(&window);
+  shortcut->setShortcut(QKeySequence("Alt+5"));
+  window.addAction(shortcut);
   window.show();
   QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  int clicks = 0, triggers = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(shortcut, &QAction::triggered, [&] { ++triggers; });
   server_.AddAnswer({"0", "17"}, 300);
   int ticks = 0;
-  bool window_enabled_during_wait = true;
   QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    ++ticks;
-    window_enabled_during_wait = window_enabled_during_wait && window.isEnabled();
-  });
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(20);
+  QTimer::singleShot(100, [&] {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_5, Qt::AltModifier);
+  });
 
   ASSERT_EQ(NoOperation(engine_, answer_), kExchangeOk);
   EXPECT_EQ(answer_, (AnswerList{{"0", 0}, {"17", 0}}));
   EXPECT_GE(ticks, 5) << "timers run while the exchange waits";
-  EXPECT_FALSE(window_enabled_during_wait);
-  EXPECT_TRUE(window.isEnabled());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(triggers, 0);
   EXPECT_EQ(form_.timesShown(), 0) << "3 seconds by default";
   ASSERT_EQ(server_.Requests().size(), 1u);
   EXPECT_EQ(testing::RequestLines(server_.Requests()[0])[1], "N");
+  // Past the double-click time after the click the wait dropped.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1) << "the window takes commands again";
 }
 
-// Disabling the window takes the focus from its control; the control that had
-// it has it again when the exchange ends, so the next key reaches it.
-TEST_F(WaitFormTest, TheControlThatHadTheFocusHasItAgainAfterTheExchange) {
+// What is typed during an exchange is held and given, in order, to the control
+// with the focus when the exchange has returned: a Tab moves on between the
+// letters, and Esc is the abort button.
+TEST_F(WaitFormTest, KeysTypedDuringTheExchangeReachTheirControlsAfterIt) {
   QWidget window;
   auto* first = new QLineEdit(&window);
-  auto* typed_into = new QLineEdit(&window);
-  typed_into->move(0, 40);
+  auto* second = new QLineEdit(&window);
+  second->move(0, 40);
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  typed_into->setFocus();
-  ASSERT_TRUE(typed_into->hasFocus());
-  server_.AddAnswer({"0"}, 100);
-  bool focus_lost_during_wait = false;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] { focus_lost_during_wait |= !typed_into->hasFocus(); });
-  ticker.start(10);
+  first->setFocus();
+  server_.AddAnswer({"0"}, 300);
+  QTimer::singleShot(100, [&] {
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "cd");
+  });
+  bool empty_during_wait = false;
+  QTimer::singleShot(200, [&] { empty_during_wait = first->text().isEmpty() && second->text().isEmpty(); });
 
   ASSERT_EQ(NoOperation(engine_, answer_), kExchangeOk);
-  EXPECT_TRUE(focus_lost_during_wait) << "the disabled window holds no focus";
-  EXPECT_EQ(QApplication::focusWidget(), typed_into);
-  QTest::keyClicks(QApplication::focusWidget(), "ab");
-  EXPECT_EQ(typed_into->text(), "ab");
-  EXPECT_TRUE(first->text().isEmpty());
+  EXPECT_TRUE(empty_during_wait) << "held while the exchange runs";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->text() == "cd"; }, 2000)) << second->text().toStdString();
+  EXPECT_EQ(first->text(), "ab");
+  EXPECT_EQ(QApplication::focusWidget(), second);
+  QTest::keyClicks(second, "e");
+  EXPECT_EQ(second->text(), "cde") << "later keys come after the held ones";
+
+  // Esc in the window during an exchange: an abort message, as the button sends.
+  server_.AddSilence();
+  server_.AddAnswer({"0"});
+  prompt_.answers = {true};
+  for (int press = 1; press <= 3; ++press) {
+    QTimer::singleShot(200 * press, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+  }
+  ASSERT_EQ(NoOperation(engine_, answer_), kExchangeOk);
+  QTest::qWait(200);
+  EXPECT_EQ(server_.AbortMessages().size(), 3u);
 }
 
 // The window appears at the first tick after the delay, and only then.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,18 @@ class ModalWatchdog {
  private:
   QTimer timer_;
 };
+
+// Runs `steps` inside the modal run that `run` starts; a run the steps leave
+// open is ended after a while, so that a fault cannot hang the tests.
+template <typename Run>
+auto WhileModal(QDialog& dialog, std::function<void()> steps, Run run) {
+  QTimer::singleShot(0, &dialog, std::move(steps));
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog] { dialog.done(0); });
+  guard.start(20000);
+  return run();
+}
 
 inline void TypeText(QWidget* control, const QString& text) {
   for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, c, Qt::NoModifier);

@@ -31,6 +31,13 @@ class RecordingPrompt : public Prompt {
   void Tell(std::string_view caption, std::string_view text, PromptIcon icon) override {
     records.push_back({std::string(caption), std::string(text), icon, false});
   }
+
+  // The texts of the questions and notices, in order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& record : records) texts.push_back(record.text);
+    return texts;
+  }
 };
 
 }  // namespace talum::testing

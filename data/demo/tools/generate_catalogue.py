@@ -629,7 +629,9 @@ def authority_records(authors):
         fields.append((410, f"^a{author.surname}^g{author.names}"))
         for key in author.see:
             other = authors[key]
-            fields.append((510, f"^a{other.surname}" + (f"^b{other.initials}" if other.initials else "")))
+            # The full names too, so that the heading's display text is the related record's.
+            fields.append((510, f"^a{other.surname}" + (f"^b{other.initials}" if other.initials else "")
+                           + f"^g{other.names}"))
         scholar = all(w.flags & {"lit", "crit", "hist"} for w in author.works)
         role = "литературовед" if scholar else "писатель"
         fields.append((300, f"^aРусский {role}, {author.years}"))

@@ -25,6 +25,8 @@
 606 0 (|S=|v606^a/)
 964 0 (|R=|v964/)
 621 0 (|BBK=|v621/)
+* SR= publishers' series
+225 0 (|SR=|v225^a/)
 * G= year of publication: books, journal issues, articles
 210 0 |G=|v210^d.4
 934 0 |G=|v934
