@@ -1,6 +1,7 @@
 // talumd speed: dictionary build for 100,000 generated records (about 1.2 KB each)
 // and the latency of a keyword search and of a 20-hit portion over loopback under
-// 1 and 16 concurrent clients.
+// 1 and 16 concurrent clients; a sequential search's scan rate beside the brief
+// format's rate in process.
 //
 // BM_IndexBuild100k builds the dictionary as `talumd import` does: every line of
 // the demo catalogue's indexing table (data/demo/src/db/CAT/index.fst) runs
@@ -231,26 +232,53 @@ std::string FullTextPacket(char workstation, const std::string& words, int maxim
   return std::to_string(rest.size()) + "\n" + rest;
 }
 
-// Latency of one request under state.range(0) concurrent clients; reports the
-// median and the 99th percentile in milliseconds.
-void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
+// talumd on a free loopback port over the bench folder, with the format
+// engine, for the life of the object. Empty error when it serves.
+class BenchServer {
+ public:
+  BenchServer() : folder_(BenchFolder()), formatter_(folder_), service_(folder_, &formatter_), server_(service_, 4) {
+    formatter_.SetRecordSource(&service_.Databases());
+    if (server_.Listen("127.0.0.1", 0, -1, error)) serving_ = std::thread([this] { server_.Run(); });
+  }
+  ~BenchServer() {
+    if (!serving_.joinable()) return;
+    server_.Stop();
+    serving_.join();
+  }
+  int Port() const { return server_.Port(); }
+
+  std::string error;
+
+ private:
+  DataFolder folder_;
+  ServerFormatter formatter_;
+  Service service_;
+  TcpServer server_;
+  std::thread serving_;
+};
+
+// The bench folder after BM_IndexBuild100k, with the users of the searches.
+bool PrepareSearches(benchmark::State& state) {
   const fs::path root = BenchFolder();
   if (!fs::exists(root / "store" / "BENCH.sqlite")) {
     state.SkipWithError("run BM_IndexBuild100k first (same run)");
-    return;
+    return false;
   }
   fs::create_directories(root / "server" / "profiles");
   std::ofstream(root / "server" / "users.ini") << "[bench]\nPassword=pw\nWorkstations=R,U\n";
   std::ofstream(root / "server" / "profiles" / "U.ini") << "[Search]\nFullTextRanking=0\n";
-  DataFolder folder(root);
-  Service service(folder, nullptr);
-  TcpServer server(service, 4);
-  std::string error;
-  if (!server.Listen("127.0.0.1", 0, -1, error)) {
-    state.SkipWithError(error.c_str());
+  return true;
+}
+
+// Latency of one request under state.range(0) concurrent clients; reports the
+// median and the 99th percentile in milliseconds.
+void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
+  if (!PrepareSearches(state)) return;
+  BenchServer server;
+  if (!server.error.empty()) {
+    state.SkipWithError(server.error.c_str());
     return;
   }
-  std::thread serving([&] { server.Run(); });
   const int clients = static_cast<int>(state.range(0));
   std::vector<double> latencies;
   for (auto _ : state) {
@@ -271,8 +299,6 @@ void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
     for (auto& thread : threads) thread.join();
     for (const auto& list : per_client) latencies.insert(latencies.end(), list.begin(), list.end());
   }
-  server.Stop();
-  serving.join();
   std::sort(latencies.begin(), latencies.end());
   if (latencies.empty()) return;
   state.counters["p50_ms"] = latencies[latencies.size() / 2];
@@ -307,6 +333,64 @@ void BM_FullTextUnranked(benchmark::State& state) {
 }
 BENCHMARK(BM_FullTextUnranked)->Args({1, 100})->Args({1, 1000})->Iterations(1)->UseRealTime();
 BENCHMARK(BM_FullTextRanked)->Args({1, 100})->Args({1, 1000})->Iterations(1)->UseRealTime();
+
+// Sequential search: one client scans the whole catalogue with a condition the
+// workstation builds (the restriction's years 2000 to 2010, or a word of the long
+// tail in the notes); records scanned per second. Beside it, the brief format's
+// records per second in process over the same records: the scan runs a format on
+// every record, so that rate is its ceiling.
+constexpr std::string_view kYearScan =
+    "!if ((p(v934) and val(v934)>=2000 and val(v934)<=2010) or (p(v463) and val(v463^j)>=2000 and "
+    "val(v463^j)<=2010) or (p(v210) and val(v210^d)>=2000 and val(v210^d)<=2010) or (a(v210) and p(v461) and "
+    "val(v461^h)>=2000 and val(v461^h)<=2010)) then '1' else '0' fi";
+constexpr std::string_view kWordScan = "!if (V330 : 'СИБИРЬ735') then '1' else '0' fi";
+constexpr std::string_view kBriefFormat =
+    "!v700^a,| |v700^b,\". \"v200^a,| : |v200^e,| / |v200^f,\". - \"v210^a,| : |v210^c,|, |v210^d";
+
+std::string SequentialPacket(std::string_view condition) {
+  const std::string body = "R\nK\n1\n1\npw\nbench\n\n\n\nBENCH\n\n0\n1\n\n1\n0\n" + std::string(condition) + "\n";
+  const std::string rest = "K\n" + body;
+  return std::to_string(rest.size()) + "\n" + rest;
+}
+
+void BM_SequentialScan(benchmark::State& state) {
+  if (!PrepareSearches(state)) return;
+  BenchServer server;
+  if (!server.error.empty()) {
+    state.SkipWithError(server.error.c_str());
+    return;
+  }
+  const std::string packet = SequentialPacket(state.range(0) == 0 ? kYearScan : kWordScan);
+  std::string hits;
+  for (auto _ : state) {
+    const std::string answer = Exchange(server.Port(), packet);
+    const size_t ok = answer.find("\r\n0\r\n");
+    if (ok == std::string::npos) {
+      state.SkipWithError("the scan failed");
+      return;
+    }
+    hits = answer.substr(ok + 5, answer.find('\r', ok + 5) - ok - 5);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetLabel(std::string(state.range(0) == 0 ? "years 2000-2010" : "word in notes") + ", " + hits + " hits");
+}
+BENCHMARK(BM_SequentialScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_BriefFormatInProcess(benchmark::State& state) {
+  const BenchRecords& made = Records();
+  DataFolder folder(BenchFolder());
+  ServerFormatter formatter(folder);
+  std::string out;
+  for (auto _ : state) {
+    RequestFormatter request(formatter);
+    for (const AnswerList& rec : made.records) {
+      if (request.Format("BENCH", rec, kBriefFormat, out) != 0) state.SkipWithError("format error");
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_BriefFormatInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace talum

@@ -17,13 +17,8 @@ talumd="$build/src/server/talumd"
 for program in "$talum" "$talumd"; do
   [[ -x $program ]] || { echo "compare-print: build $program first (release preset)" >&2; exit 2; }
 done
-if ! command -v wkhtmltopdf >/dev/null; then
-  if [[ $(id -u) -eq 0 ]]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends wkhtmltopdf >/dev/null
-  else
-    echo "compare-print: install the Debian package wkhtmltopdf" >&2; exit 2
-  fi
-fi
+source "$(dirname "$0")/peer_tool.sh"
+need_peer_tool compare-print wkhtmltopdf wkhtmltopdf
 for tool in /usr/bin/time pdfinfo; do
   command -v "$tool" >/dev/null || { echo "compare-print: $tool is missing (scripts/deps; time)" >&2; exit 2; }
 done

@@ -9,6 +9,10 @@ set -euo pipefail
 
 build=${1:?usage: bench/zebra_compare.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/peer_tool.sh"
+need_peer_tool zebra_compare zebraidx idzebra-2.0
+need_peer_tool zebra_compare yaz-client yaz
+[[ -x /usr/bin/time ]] || { echo "zebra_compare: /usr/bin/time is not installed (Debian package time)" >&2; exit 2; }
 work=$(mktemp -d)
 port=$((20000 + RANDOM % 20000))
 server_pid=

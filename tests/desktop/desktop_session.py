@@ -13,10 +13,13 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import unittest
 
 SKIP = 77  # the exit status ctest reads as "skipped"
 ACCESSIBILITY_BUS = None  # the launcher's process, shared by the sessions of one run
@@ -25,6 +28,9 @@ RUSSIAN_LETTERS = "абвгдеёжзийклмнопрстуфхцчшщъыь�
 CYRILLIC_KEYSYMS = ("a be ve ghe de ie io zhe ze i shorti ka el em en o pe er es te u ef ha tse che sha shcha "
                     "hardsign yeru softsign e yu ya").split()
 BUS_MARK = "TALUM_DESKTOP_BUS"
+KEY_FIELD = ("text", "Ключ:")  # the dictionary's key field, where the search road begins
+# The build and source folders of this run (test_main sets them).
+BUILD, SOURCE = None, None
 
 
 class Skip(Exception):
@@ -56,6 +62,23 @@ def run_in_own_bus(argv):
     env = dict(os.environ, **{BUS_MARK: "1"})
     status = subprocess.call(["dbus-run-session", "--", sys.executable] + argv, env=env)
     sys.exit(status)
+
+
+def test_main(argv, usage, configure=None):
+    """The main of a desktop test script (arguments BUILD_DIR SOURCE_DIR
+    [EXTRA]): runs it again in a D-Bus session of its own, keeps the two
+    folders, hands the optional third argument (absolute, or None) to
+    `configure`, and runs the script's tests. Returns the exit status."""
+    global BUILD, SOURCE
+    run_in_own_bus(argv)
+    if len(argv) < 3:
+        print(usage)
+        return 2
+    BUILD, SOURCE = os.path.abspath(argv[1]), os.path.abspath(argv[2])
+    if configure:
+        configure(os.path.abspath(argv[3]) if len(argv) > 3 else None)
+    result = unittest.main(module="__main__", argv=[argv[0], "-v"], exit=False).result
+    return 0 if result.wasSuccessful() else 1
 
 
 def wait_for(what, condition, timeout=20.0, step=0.1):
@@ -99,16 +122,65 @@ class Process:
             pass
 
 
+class SlowRelay:
+    """A loopback relay to the server that holds each answer for `delay`
+    seconds before passing it on; it serves on a thread until the process ends."""
+
+    def __init__(self, server_port, delay):
+        self.server_port = server_port
+        self.delay = delay
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            client, _ = self.listener.accept()
+            threading.Thread(target=self._relay, args=(client,), daemon=True).start()
+
+    def _relay(self, client):
+        try:
+            server = socket.create_connection(("127.0.0.1", self.server_port))
+        except OSError:
+            client.close()
+            return
+
+        def requests():
+            try:
+                while data := client.recv(65536):
+                    server.sendall(data)
+            except OSError:
+                pass
+        threading.Thread(target=requests, daemon=True).start()
+        held = False
+        try:
+            while data := server.recv(65536):
+                if not held:
+                    time.sleep(self.delay)
+                    held = True
+                client.sendall(data)
+        except OSError:
+            pass
+        finally:
+            client.close()
+            server.close()
+
+
 class DesktopSession:
     """Xvfb, the accessibility bus, talumd and talumr. Use as a context
     manager; `profile_edits` are (old, new) replacements in the reader
-    profile before the server starts."""
+    profile before the server starts, `config_edits` in the workstation's
+    local configuration. With `answer_delay` (seconds) the workstation talks
+    to the server through a relay that holds every answer that long, as a
+    slow network or a busy server would."""
 
-    def __init__(self, build, source, screen="1280x900", profile_edits=()):
-        self.build = build
-        self.source = source
+    def __init__(self, screen="1280x900", profile_edits=(), config_edits=(), answer_delay=0.0):
+        self.build = BUILD
+        self.source = SOURCE
         self.screen = screen
         self.profile_edits = profile_edits
+        self.config_edits = config_edits
+        self.answer_delay = answer_delay
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="talum-desktop-")
         self.app = None
@@ -210,7 +282,10 @@ class DesktopSession:
         os.makedirs(self.home)
         with open(os.path.join(self.source, "data", "demo", "ctalumr.ini")) as file:
             config = file.read()
-        config = re.sub(r"(?m)^ServerPort=.*$", "ServerPort=" + self.port, config)
+        port = SlowRelay(int(self.port), self.answer_delay).port if self.answer_delay else self.port
+        config = re.sub(r"(?m)^ServerPort=.*$", "ServerPort=" + str(port), config)
+        for old, new in self.config_edits:
+            config = config.replace(old, new)
         with open(os.path.join(station, "ctalumr.ini"), "w") as file:
             file.write(config)
         shutil.copy(os.path.join(self.build, "data", "demo", "TALUMMSG.TXT"), station)
@@ -263,9 +338,16 @@ class DesktopSession:
         box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
         self.xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
 
-    def screenshot(self, path):
-        """The whole screen as a PNG (xwd and ImageMagick's convert)."""
-        dump = subprocess.run(["xwd", "-root", "-silent", "-display", self.display], check=True,
+    def screenshot(self, path, active_window=False):
+        """The whole screen, or only the active window, as a PNG (xwd and
+        ImageMagick's convert). A dialog is taken from its own window: the
+        screen's capture under Xvfb can show some dialogs black."""
+        target = ["-root"]
+        if active_window:
+            window = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True, check=True,
+                                    env=dict(os.environ, DISPLAY=self.display)).stdout.strip()
+            target = ["-id", window, "-frame"]
+        dump = subprocess.run(["xwd"] + target + ["-silent", "-display", self.display], check=True,
                               capture_output=True).stdout
         subprocess.run(["convert", "xwd:-", "png:" + path], input=dump, check=True)
 
@@ -332,3 +414,25 @@ class DesktopSession:
     def value(self, accessible):
         accessible.clear_cache()
         return accessible.queryValue().currentValue
+
+
+class SharedSessionTest(unittest.TestCase):
+    """Tests that share one session, started before the first of them (with
+    `profile_edits`) and ready when the key field has the focus; they run in
+    the order of their names."""
+
+    profile_edits = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DesktopSession(profile_edits=cls.profile_edits)
+        cls.desk = cls.session.__enter__()
+        try:
+            wait_for("the key field to have the focus", lambda: cls.desk.focus_name() == KEY_FIELD, timeout=60)
+        except BaseException:
+            cls.session.__exit__(*sys.exc_info())
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)

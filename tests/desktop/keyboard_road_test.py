@@ -5,7 +5,8 @@ Checks that every control of the main window has a name, that Tab and
 Shift+Tab walk the main areas, that F10 opens the menus, that a word typed in
 the dictionary key field is taken with Enter and Insert, and that Page Down and
 Down walk a large result portion after portion with the focus kept in the brief
-list after every exchange with the server.
+list after every exchange with the server, and that keys typed while a slow
+server answers are not lost.
 
 Usage: keyboard_road_test.py BUILD_DIR SOURCE_DIR [SCREENSHOT.png]
 Exit status 77 (skipped) only when a tool it needs is not installed.
@@ -13,42 +14,28 @@ Exit status 77 (skipped) only when a tool it needs is not installed.
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop_session  # noqa: E402
-from desktop_session import DesktopSession, wait_for  # noqa: E402
+from desktop_session import KEY_FIELD, DesktopSession, SharedSessionTest, wait_for  # noqa: E402
 
-BUILD, SOURCE = None, None
 SCREENSHOT = None
 
-KEY_FIELD = ("text", "Ключ:")
 DICTIONARY = ("table", "Словарь")
 TERMS = ("table", "Термины запроса")
 BRIEF = ("table", "Краткий список")
 SEARCH_BUTTON = ("push button", "Искать")
 
 
-class KeyboardRoadTest(unittest.TestCase):
+class KeyboardRoadTest(SharedSessionTest):
     """One workstation for the whole road; the steps run in their order."""
 
-    @classmethod
-    def setUpClass(cls):
-        # The demo profile without the reader registration at start: the road
-        # begins in the main window. The dictionary waits for a typing pause of
-        # a second, so that it is read once per typed word.
-        cls.session = DesktopSession(BUILD, SOURCE, profile_edits=[("UniversalReader=0", "UniversalReader=1"),
-                                                                   ("DictionSence=300", "DictionSence=1000")])
-        cls.desk = cls.session.__enter__()
-        try:
-            wait_for("the key field to have the focus", lambda: cls.desk.focus_name() == KEY_FIELD, timeout=60)
-        except BaseException:
-            cls.session.__exit__(*sys.exc_info())
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
+    # The demo profile without the reader registration at start: the road
+    # begins in the main window. The dictionary waits for a typing pause of
+    # a second, so that it is read once per typed word.
+    profile_edits = [("UniversalReader=0", "UniversalReader=1"), ("DictionSence=300", "DictionSence=1000")]
 
     def table(self, ident):
         return self.desk.must_find(*ident)
@@ -197,11 +184,36 @@ class KeyboardRoadTest(unittest.TestCase):
             self.assertEqual(list(brief.queryTable().getSelectedRows()), [rows - 1])
 
 
+class TypeAheadTest(unittest.TestCase):
+    """A slow server (every answer held a second and a half): what is typed
+    while the dictionary is read is not lost."""
+
+    def test_keys_typed_during_an_exchange_reach_the_key_field(self):
+        with DesktopSession(answer_delay=1.5,
+                            profile_edits=[("UniversalReader=0", "UniversalReader=1"),
+                                           ("DictionSence=300", "DictionSence=100")]) as desk:
+            wait_for("the key field to have the focus", lambda: desk.focus_name() == KEY_FIELD, timeout=120)
+            field = desk.must_find(*KEY_FIELD)
+
+            def text():
+                field.clear_cache()
+                return field.queryText().getText(0, -1)
+            desk.type("пуш")
+            # The typing pause passes and the dictionary is read: keys now
+            # arrive while the answer is held.
+            time.sleep(0.6)
+            desk.type("кин")
+            wait_for("the whole word in the key field", lambda: text().lower() == "пушкин", timeout=30)
+            dictionary = desk.must_find(*DICTIONARY)
+            wait_for("the dictionary at ПУШКИН",
+                     lambda: any(t.startswith("ПУШКИН") for t in desk.cells(dictionary, 1)), timeout=30)
+
+
 class ReaderCardDialogTest(unittest.TestCase):
     """The demo profile as shipped: the reader card dialog opens at start."""
 
     def test_card_dialog_is_named_centred_and_works_from_the_keyboard(self):
-        with DesktopSession(BUILD, SOURCE) as desk:
+        with DesktopSession() as desk:
             dialog = desk.must_find("dialog", "Вход читателя", timeout=60)
             card = ("text", "Номер читательского билета:")
             wait_for("the card field to have the focus", lambda: desk.focus_name() == card)
@@ -223,17 +235,10 @@ class ReaderCardDialogTest(unittest.TestCase):
             wait_for("the key field to have the focus", lambda: desk.focus_name() == KEY_FIELD, timeout=30)
 
 
-def main():
-    global BUILD, SOURCE, SCREENSHOT
-    desktop_session.run_in_own_bus(sys.argv)
-    if len(sys.argv) < 3:
-        print(__doc__)
-        return 2
-    BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    SCREENSHOT = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
-    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
-    return 0 if result.wasSuccessful() else 1
+def configure(screenshot):
+    global SCREENSHOT
+    SCREENSHOT = screenshot
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop_session.test_main(sys.argv, __doc__, configure))
