@@ -16,7 +16,7 @@
 #include "reader/order_record.h"
 #include "reader/reader_loans.h"
 #include "reader/reader_orders.h"
-#include "reader/retro_check.h"
+#include "station/retro_check.h"
 #include "records/record.h"
 #include "station/database_menus.h"
 

@@ -1002,7 +1002,16 @@ bool TRmainForm::DispatchShortcut(const QKeyEvent* key) {
 bool TRmainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
+    // `watched` is only compared, never called, until it is known to be one
+    // of the program's widgets: a browser view that changes pages hands keys
+    // to objects of its engine, whose types this program cannot see.
+    QWidget* widget = nullptr;
+    for (QWidget* candidate : QApplication::allWidgets()) {
+      if (candidate == watched) {
+        widget = candidate;
+        break;
+      }
+    }
     if ((key->modifiers() & Qt::AltModifier) && widget && widget->window() == this && DispatchShortcut(key))
       return true;
     // F1: the help on the control that has the focus.

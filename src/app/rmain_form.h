@@ -126,6 +126,10 @@ class TRmainForm : public QMainWindow {
   void MultiSourceCommand();
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);
+  // The multi-source search of a database that lists search sites (WNNumb):
+  // the web navigator in search mode; ended with OK, the query selector takes
+  // its last entry. False (nothing opened) when the open database lists none.
+  bool OpenSearchSites();
   // The default tool-bar layout (also the last item of the tool-bar menu).
   void ApplyDefaultLayout();
   // Allows closing and closes (the start sequence's error paths, the end of the program).

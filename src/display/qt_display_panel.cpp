@@ -28,6 +28,7 @@
 #include "display/display_html.h"
 #include "display/full_text_command.h"
 #include "display/qt_display_web_page.h"
+#include "web/web_navigator_form.h"
 #include "station/qt_rtf_document.h"
 #include "records/code_page.h"
 #include "records/record.h"
@@ -357,9 +358,26 @@ void DisplayPanel::OpenTalumLink(const std::string& link) {
   }
 }
 
-// The web navigator window takes these links once it exists; until then the
-// desktop shell opens them.
-void DisplayPanel::OpenInNavigator(const std::string& link) { OpenByShell(link); }
+void DisplayPanel::OpenInNavigator(const std::string& link) { navigator().OpenDisplayMode(link, database_); }
+
+TWebNavigatorForm& DisplayPanel::navigator() {
+  if (!navigator_) {
+    // Made at first use, once the profile has given the work folder.
+    NavigatorPageServices services;
+    services.work_folder = files_.settings().work_folder;
+    services.resolve = [this](const std::string& html, const std::string& database) {
+      return ResolveDisplayHtml(html, database, files_);
+    };
+    services.highlight_script = [this](const std::vector<std::string>& words) {
+      return BrowserDisplayScript(words, font_name_);
+    };
+    services.internal_resource = [this](const std::string& database, int mfn, int occurrence) {
+      return files_.InternalResource(database, mfn, occurrence).path;
+    };
+    navigator_ = new TWebNavigatorForm(workstation_, std::move(services), parts_.page->window());
+  }
+  return *navigator_;
+}
 
 void DisplayPanel::OpenByShell(const std::string& target) {
   const QUrl url = QUrl::fromUserInput(Text(target), Text(files_.settings().work_folder), QUrl::AssumeLocalFile);

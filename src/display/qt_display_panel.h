@@ -32,6 +32,7 @@ class QWidget;
 namespace talum {
 
 class DisplayWebPage;
+class TWebNavigatorForm;
 class Workstation;
 
 class DisplayPanel : public QObject {
@@ -74,6 +75,9 @@ class DisplayPanel : public QObject {
   // The record shown (empty for none).
   const AnswerList& displayedRecord() const { return record_; }
   const std::string& fullTextLink() const { return full_text_link_; }
+  // The web navigator, which opens the display's navigator links, full texts
+  // and internal resources, and the main window's search sites.
+  TWebNavigatorForm& navigator();
   // The HTML last given to the browser, resolved (for checks).
   const std::string& shownHtml() const { return shown_html_; }
 
@@ -124,6 +128,7 @@ class DisplayPanel : public QObject {
   QWidget* rich_edit_viewport_;
   QWebEngineView* DisplayWebBrowser;
   DisplayWebPage* web_page_;
+  TWebNavigatorForm* navigator_ = nullptr;
   QToolButton* FullTextButton;
   QToolButton* OrderButton;
 

@@ -4,6 +4,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <string_view>
+
 namespace talum {
 
 namespace {
@@ -16,6 +18,8 @@ void RegisterDisplayUrlSchemes() {
   for (const char* name : kDisplaySchemes) {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // The navigator's pages of the "talum" scheme show pictures from the work folder.
+    if (std::string_view(name) == "talum") scheme.setFlags(QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
   }
 }

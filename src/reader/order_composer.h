@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "reader/order_settings.h"
-#include "reader/retro_check.h"
+#include "station/retro_check.h"
 #include "records/answer_list.h"
 #include "station/workstation.h"
 

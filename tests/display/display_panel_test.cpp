@@ -3,7 +3,6 @@
 // barcodes, server files and found words.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
@@ -19,9 +18,11 @@
 #include <fstream>
 
 #include "display/qt_display_panel.h"
+#include "modal_steps.h"
 #include "net/commands.h"
 #include "station/qt_window_passes.h"
 #include "started_main_window.h"
+#include "web/web_navigator_form.h"
 #include "widgets/qt_selector_combo_box.h"
 
 namespace talum {
@@ -30,17 +31,6 @@ namespace {
 struct Hit {
   int mfn = 0;
   QString record;  // the compact record the brief list passes on
-};
-
-// Takes the URLs the program hands to the desktop.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  std::vector<QUrl> urls;
-
- public slots:
-  void Open(const QUrl& url) { urls.push_back(url); }
 };
 
 struct Fragment {
@@ -263,21 +253,24 @@ TEST_F(DisplayPanelTest, BrowserLinksSearchOrOpenTheFullTextInTheSameBrowser) {
   EXPECT_TRUE(RunScript("document.body.innerText").toString().contains("аптека"));
 }
 
-TEST_F(DisplayPanelTest, SeveralFullTextsMakeAPageOfLinks) {
-  UrlCatcher opened;
-  QDesktopServices::setUrlHandler("file", &opened, "Open");
+TEST_F(DisplayPanelTest, SeveralFullTextsMakeAPageOfLinksInTheNavigator) {
   const Hit hit = FirstHit("\"IN=100264\"");
   ASSERT_GT(hit.mfn, 0);
   ChooseFormat("FULLR");
   panel_->ShowFullRecord(1, hit.mfn, hit.record);
   ASSERT_TRUE(panel_->fullTextButton()->isEnabled());
-  panel_->fullTextButton()->click();
-  QDesktopServices::unsetUrlHandler("file");
 
-  // The links page goes to the web navigator; until that window exists the
-  // desktop opens it.
-  ASSERT_EQ(opened.urls.size(), 1u);
-  EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(QString::fromStdString(WorkFolder() + "temp.htm")));
+  // The links page opens in the web navigator.
+  TWebNavigatorForm& navigator = panel_->navigator();
+  QSignalSpy shown(&navigator, &TWebNavigatorForm::pageShown);
+  std::string opened;
+  testing::OnceShown(&navigator, [&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() > 0; }, 30000));
+    opened = navigator.browser()->url().toLocalFile().toStdString();
+    navigator.reject();
+  });
+  panel_->fullTextButton()->click();
+  EXPECT_EQ(opened, WorkFolder() + "temp.htm");
   std::ifstream in(WorkFolder() + "temp.htm", std::ios::binary);
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(page.find("<A HREF=\"TALUM:3,10,,pushkin_zimnee_utro.htm\">"), std::string::npos) << page;
@@ -349,5 +342,3 @@ TEST_F(DisplayPanelTest, NoPositionClearsTheDisplay) {
 
 }  // namespace
 }  // namespace talum
-
-#include "display_panel_test.moc"

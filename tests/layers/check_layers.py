@@ -19,7 +19,8 @@ ALLOWED = {
     "cli": LOW | {"station", "output"},
     "widgets": {"records"},
     "station": LOW,
-    "web": {"records"},
+    # The navigator runs its pages' commands with the server and exports through output.
+    "web": LOW | {"station", "output"},
     "search": LOW | {"station", "widgets"},
     "display": LOW | {"station", "web"},
     "reader": LOW | {"station"},

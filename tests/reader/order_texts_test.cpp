@@ -5,7 +5,7 @@
 
 #include "reader/issue_ranges.h"
 #include "reader/order_record.h"
-#include "reader/retro_check.h"
+#include "station/retro_check.h"
 #include "records/record.h"
 
 namespace talum {

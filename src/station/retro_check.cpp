@@ -1,4 +1,4 @@
-#include "reader/retro_check.h"
+#include "station/retro_check.h"
 
 namespace talum {
 
