@@ -189,7 +189,9 @@ class ConnectionDialogTest(DialogChecks, unittest.TestCase):
             wait_for("the keyboard in the message", lambda: self.focused(("push button", "OK")))
             if SCREENSHOTS:
                 desk.screenshot(os.path.join(SCREENSHOTS, "log-in-refused.png"))
+            time.sleep(0.5)  # the window manager gives the message the keyboard too
             desk.key("Return")
+            wait_for("the message to close on Enter", lambda: desk.find("alert", "Внимание") is None, timeout=10)
             _, visited = self.check_dialog("Подключение к серверу - 127.0.0.1", "connection")
             self.assertTrue(any(role == "text" for role, _ in visited), f"no field on the Tab road: {visited}")
             # The refused log-in emptied the fields: the user name and the right
