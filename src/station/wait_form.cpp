@@ -129,7 +129,6 @@ void TWaitForm::SetKeepAliveMinutes(int minutes) {
 
 void TWaitForm::WaitStarted() {
   saved_window_ = QApplication::activeWindow();
-  saved_focus_ = saved_window_ ? saved_window_->focusWidget() : nullptr;
   if (saved_window_ && saved_window_ != this && saved_window_->isEnabled()) {
     // In place of disabling the window, which would drop what is typed into it.
     if (held_for_ != saved_window_) held_keys_.clear();
@@ -152,16 +151,6 @@ void TWaitForm::WaitEnded() {
   hide();
   ProgressBar->setValue(0);
   QApplication::restoreOverrideCursor();
-  if (holding_input_ && saved_window_ == held_for_) {
-    // The control that had the focus takes it again, so the keys go on where
-    // they were typed; the window itself only when that control is gone.
-    if (saved_focus_ && saved_focus_->window() == saved_window_ && saved_focus_->isVisible() &&
-        saved_focus_->isEnabled()) {
-      if (!saved_focus_->hasFocus()) saved_focus_->setFocus(Qt::OtherFocusReason);
-    } else if (saved_window_ && saved_window_->isActiveWindow()) {
-      saved_window_->setFocus();
-    }
-  }
   if (held_keys_.empty()) {
     StopHolding();
   } else {
@@ -169,7 +158,6 @@ void TWaitForm::WaitEnded() {
     QTimer::singleShot(0, this, &TWaitForm::ReplayHeldKeys);
   }
   saved_window_.clear();
-  saved_focus_.clear();
 }
 
 void TWaitForm::StopHolding() {

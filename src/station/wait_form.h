@@ -72,9 +72,6 @@ class TWaitForm : public QDialog, private ExchangeObserver {
   QtEventLoopTransport transport_;
   WaitAnimation animation_;
   QPointer<QWidget> saved_window_;
-  // The control that had the focus when the exchange began; it has it again at
-  // the end, should the exchange have moved it.
-  QPointer<QWidget> saved_focus_;
   // The window whose input is held, and the keys typed into it meanwhile.
   QPointer<QWidget> held_for_;
   bool holding_input_ = false;
