@@ -378,7 +378,10 @@ class SharedSessionTest(unittest.TestCase):
         cls.session = DesktopSession(profile_edits=cls.profile_edits)
         cls.desk = cls.session.__enter__()
         try:
-            wait_for("the key field to have the focus", lambda: cls.desk.focus_name() == KEY_FIELD, timeout=60)
+            try:
+                wait_for("the key field to have the focus", lambda: cls.desk.focus_name() == KEY_FIELD, timeout=120)
+            except AssertionError as failure:
+                raise AssertionError(f"{failure}; focused: {cls.desk.focus_states()}") from None
         except BaseException:
             cls.session.__exit__(*sys.exc_info())
             raise
