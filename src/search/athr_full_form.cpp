@@ -14,6 +14,7 @@
 #include "search/qt_vocabulary_widgets.h"
 #include "search/ticked_terms.h"
 #include "station/message_numbers.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -69,9 +70,7 @@ TAthrFullForm::TAthrFullForm(Workstation& workstation, TickedTerms& ticked, QWid
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(AthrFullCheckListBox);
   splitter->addWidget(text_side);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* button : {RelBitBtn, DicBitBtn, CloseBitBtn}) buttons->addWidget(button);
+  auto* buttons = ButtonRow({RelBitBtn, DicBitBtn, CloseBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);

@@ -5,8 +5,8 @@
 
 namespace talum {
 
-std::string AuthorityFormatFile(std::string_view specification) {
-  return specification.starts_with('@') ? std::string(specification.substr(1)) : std::string();
+std::string AuthorityFormatFile(std::string_view format) {
+  return format.starts_with('@') ? std::string(format.substr(1)) : std::string();
 }
 
 AuthorityFormats AuthorityFormatsOfText(std::string_view text) {

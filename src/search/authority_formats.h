@@ -26,8 +26,8 @@ struct AuthorityFormats {
   std::string key;
 };
 
-// The name of the format file of a specification "@NAME", empty for a format text.
-std::string AuthorityFormatFile(std::string_view specification);
+// The name of the format file of a format given as "@NAME", empty for a format text.
+std::string AuthorityFormatFile(std::string_view format);
 // A format text given inline is all three formats.
 AuthorityFormats AuthorityFormatsOfText(std::string_view text);
 // A format file's lines (trailing empty lines do not count): one line is all

@@ -12,6 +12,7 @@
 #include "records/record.h"
 #include "search/qt_vocabulary_widgets.h"
 #include "search/vocabulary_requests.h"
+#include "station/qt_dialog_buttons.h"
 #include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
@@ -55,9 +56,7 @@ TTezFullForm::TTezFullForm(Workstation& workstation, TickedTerms& ticked, QWidge
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->addWidget(TezFullCheckListBox);
   splitter->addWidget(text_side);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* button : {RelBitBtn, TezTreeBitBtn, CloseBitBtn}) buttons->addWidget(button);
+  auto* buttons = ButtonRow({RelBitBtn, TezTreeBitBtn, CloseBitBtn});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);

@@ -279,12 +279,6 @@ def check_database_files(folder, name, profile):
         block = fields[start:start + size]
         if block[4] == "5" and find(folder, block[5]) is None:
             fail(f"{folder}: subfield worksheet {block[5]} of field {block[0]} missing")
-    for i in range(int(ini.get(("SEARCH", "INTNUMB"), "0"))):
-        if ini.get(("SEARCH", f"INTTYPE{i}")) == "0":
-            spec = ini[("SEARCH", f"INTADDATA{i}")].split(",", 3)
-            authority = os.path.join(os.path.dirname(folder), spec[0])
-            if find(authority, spec[3].lstrip("@") + ".pft") is None:
-                fail(f"{folder}: authority formats {spec[3]} missing in {spec[0]}")
 
 
 def check_sources(folder, ini):
@@ -297,12 +291,12 @@ def check_sources(folder, ini):
         data = ini.get(("SEARCH", f"INTADDATA{i}"), "")
         if kind == "0":
             database, _, rest = data.partition(",")
-            spec = rest.split(",", 2)[-1]
+            formats = rest.split(",", 2)[-1]
             source = os.path.join(db, database)
             if not os.path.exists(os.path.join(source, "index.fst")):
                 fail(f"{folder}: source {i}: authority file {database} has no indexing table")
-            elif spec.startswith("@") and find(source, spec[1:] + ".pft") is None:
-                fail(f"{folder}: source {i}: format {spec} missing")
+            elif formats.startswith("@") and find(source, formats[1:] + ".pft") is None:
+                fail(f"{folder}: source {i}: format {formats} missing")
         elif kind == "3":
             name, _, place = data.partition("\\")
             where = system if "SYS" in place.split("\\")[0].upper() else folder
