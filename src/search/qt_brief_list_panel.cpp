@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -18,6 +17,8 @@
 #include <QWheelEvent>
 
 #include "search/qt_brief_list_model.h"
+#include "search/qt_search_pictures.h"
+#include "search/qt_sort_key_field.h"
 #include "search/query_history.h"
 #include "search/search_operation.h"
 #include "search/search_settings.h"
@@ -33,25 +34,6 @@ constexpr int kMarkColumn = BriefListModel::kMarkColumn;
 constexpr int kTextColumn = BriefListModel::kTextColumn;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The mark picture: a tick.
-QPixmap MarkPicture(int size) {
-  QPixmap picture(size, size);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPen pen(QColor(0, 128, 0));
-  pen.setWidthF(size / 6.0);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  painter.setPen(pen);
-  QPainterPath tick;
-  tick.moveTo(size * 0.18, size * 0.55);
-  tick.lineTo(size * 0.42, size * 0.78);
-  tick.lineTo(size * 0.84, size * 0.22);
-  painter.drawPath(tick);
-  return picture;
-}
 
 // The mark column: the button-face colour, and the mark picture centred in a
 // marked row's cell.
@@ -147,9 +129,8 @@ BriefListPanel::BriefListPanel(Workstation& workstation, const QueryHistory& his
 
   connect(widgets.queries, &TSelectorComboBox::chosen, this, &BriefListPanel::QueryComboBoxChange);
   connect(widgets.sort, &TSelectorComboBox::chosen, this, &BriefListPanel::SortComboBoxChange);
-  widgets.sort_key->hide();
-  widgets.sort_key->installEventFilter(this);
-  connect(widgets.sort_key, &QLineEdit::textChanged, this, &BriefListPanel::SortKeyChanged);
+  sort_key_ = new SortKeyField(widgets.sort_key, grid, this);
+  connect(sort_key_, &SortKeyField::keyTyped, this, &BriefListPanel::SortKeyChanged);
 
   DisplayTimer.setSingleShot(true);
   connect(&DisplayTimer, &QTimer::timeout, this, [this] { ShowSelectedRecord(false); });
@@ -195,7 +176,7 @@ void BriefListPanel::QueryComboBoxChange() {
     widgets_.status[2]->setText(Text(workstation_.Message(msg::kFound) + " " + std::to_string(hits)));
   }
   SetSortAllowed(SortAllowed(hits, list_.sortLimit()));
-  CloseSortKey();
+  sort_key_->Close();
   // The query area and the display's found words follow before any record is shown.
   emit queryShown(query, hits, query > 0 && index == widgets_.queries->count() - 1);
   // The kind's format is chosen before the first record is shown in it.
@@ -242,7 +223,7 @@ void BriefListPanel::SetSortAllowed(bool allowed) {
 // A sort order chosen: the result read again in that order.
 void BriefListPanel::SortComboBoxChange(int index) {
   if (workstation_.Busy()) return;
-  CloseSortKey();
+  sort_key_->Close();
   search_.SetSortFormat(index > 0 ? widgets_.sort->itemData(index).toString().toStdString() : std::string());
   if (list_.query() == 0) return;
   const bool other_record = list_.Resort();
@@ -406,7 +387,7 @@ bool BriefListPanel::GridKeyPress(QKeyEvent* key) {
       ToggleMark(row);
       return true;
     case Qt::Key_Escape:
-      CloseSortKey();
+      sort_key_->Close();
       return true;
     default:
       break;
@@ -416,33 +397,16 @@ bool BriefListPanel::GridKeyPress(QKeyEvent* key) {
     return false;
   // No text is typed into the grid; while a sort order is chosen it goes
   // into the sort key field.
-  if (Sorting()) {
-    QLineEdit* field = widgets_.sort_key;
-    field->show();
-    field->setFocus();
-    field->setText(field->text() + typed);
-    field->setCursorPosition(static_cast<int>(field->text().size()));
-  }
+  if (Sorting()) sort_key_->Type(typed);
   return true;
 }
 
 // The sort key typed so far: the first record that reaches it is selected.
-void BriefListPanel::SortKeyChanged() {
-  const QString key = widgets_.sort_key->text();
-  if (key.isEmpty() || workstation_.Busy()) return;
+void BriefListPanel::SortKeyChanged(const QString& key) {
+  if (workstation_.Busy()) return;
   if (!list_.JumpToSortKey(key.toStdString())) return;
   Refresh();
   AskDisplay(false);
-}
-
-void BriefListPanel::CloseSortKey() {
-  QLineEdit* field = widgets_.sort_key;
-  const bool had_focus = field->hasFocus();
-  field->blockSignals(true);
-  field->clear();
-  field->blockSignals(false);
-  field->hide();
-  if (had_focus) widgets_.grid->setFocus();
 }
 
 bool BriefListPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -450,16 +414,6 @@ bool BriefListPanel::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       if (watched == grid) return GridKeyPress(static_cast<QKeyEvent*>(event));
-      if (watched == widgets_.sort_key) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-          CloseSortKey();
-          return true;
-        }
-      }
-      break;
-    case QEvent::FocusOut:
-      if (watched == widgets_.sort_key && widgets_.sort_key->isVisible()) CloseSortKey();
       break;
     case QEvent::MouseButtonPress:
       if (watched == grid->viewport()) {

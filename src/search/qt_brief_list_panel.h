@@ -31,6 +31,7 @@ class QToolButton;
 namespace talum {
 
 class BriefListModel;
+class SortKeyField;
 class QueryHistory;
 class SearchOperation;
 class TSelectorComboBox;
@@ -123,8 +124,7 @@ class BriefListPanel : public QObject {
   void AskDisplay(bool at_once);
   void ShowSelectedRecord(bool immediately);
   bool GridKeyPress(QKeyEvent* key);
-  void SortKeyChanged();
-  void CloseSortKey();
+  void SortKeyChanged(const QString& key);
   void ShowMarkCount();
   // The records "Копировать ссылку" copies: the marked ones, or the one in `row`.
   std::vector<int32_t> ReferenceMfns(int row) const;
@@ -136,6 +136,7 @@ class BriefListPanel : public QObject {
   SearchBriefSource source_;
   BriefList list_;
   BriefListModel* model_ = nullptr;  // owned as a child
+  SortKeyField* sort_key_ = nullptr;  // owned as a child
   KindFormatChoice kind_format_;
   Widgets widgets_;
   Actions actions_;

@@ -551,10 +551,16 @@ bool QueryPanel::TermGridKey(QKeyEvent* key, QLineEdit* editor) {
   return false;
 }
 
+std::optional<std::string> QueryPanel::DroppedTerm(const QDropEvent& drop) const {
+  // A rubric's code, from this window or another workstation's.
+  if (std::optional<std::string> offered = OfferedTerm(*drop.mimeData())) return offered;
+  const QObject* source = drop.source();
+  if (source != nullptr && source != widgets_.dictionary) return std::nullopt;
+  return DraggedTerm(*drop.mimeData());
+}
+
 bool QueryPanel::DropTerm(QDropEvent* drop, QWidget* target) {
-  const QObject* source = drop->source();
-  if (source != nullptr && source != widgets_.dictionary) return false;
-  const std::optional<std::string> term = DraggedTerm(*drop->mimeData());
+  const std::optional<std::string> term = DroppedTerm(*drop);
   if (!term) return false;
   if (target == terms_viewport_) {
     const int row = widgets_.terms->rowAt(drop->position().toPoint().y());
@@ -610,8 +616,7 @@ bool QueryPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
       if (term_viewport || brief_viewport) {
         auto* drag = static_cast<QDropEvent*>(event);
-        const QObject* source = drag->source();
-        if ((source == nullptr || source == widgets_.dictionary) && DraggedTerm(*drag->mimeData())) {
+        if (DroppedTerm(*drag)) {
           drag->acceptProposedAction();
           return true;
         }

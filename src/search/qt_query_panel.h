@@ -157,6 +157,9 @@ class QueryPanel : public QObject {
   bool EditorEvent(QObject* editor, QEvent* event);
   void LeavingTerms();
   bool DropTerm(QDropEvent* drop, QWidget* target);
+  // The term a drag brings: one a panel of a workstation offers (a rubric's
+  // code), or the term column of the dictionary's row; none for other drags.
+  std::optional<std::string> DroppedTerm(const QDropEvent& drop) const;
   void CvalifComboBoxChange(int index);
 
   Workstation& workstation_;

@@ -9,6 +9,7 @@ namespace talum {
 namespace {
 
 constexpr std::string_view kItemListFormat = "application/x-qabstractitemmodeldatalist";
+constexpr qsizetype kMaxOfferedTerm = 1024;  // bytes
 
 }  // namespace
 
@@ -56,6 +57,23 @@ std::optional<std::string> DraggedTerm(const QMimeData& data) {
       return roles.value(Qt::DisplayRole).toString().toStdString();
   }
   return std::nullopt;
+}
+
+QMimeData* OfferedTermData(const std::string& term) {
+  auto* data = new QMimeData;
+  data->setData(kOfferedTermFormat, QByteArray::fromStdString(term));
+  // Other programs get the term as text.
+  data->setText(QString::fromStdString(term));
+  return data;
+}
+
+std::optional<std::string> OfferedTerm(const QMimeData& data) {
+  if (!data.hasFormat(kOfferedTermFormat)) return std::nullopt;
+  // Another program may offer anything: one line of readable length, as a term is.
+  const QByteArray bytes = data.data(kOfferedTermFormat);
+  if (bytes.isEmpty() || bytes.size() > kMaxOfferedTerm || bytes.contains('\n') || bytes.contains('\r'))
+    return std::nullopt;
+  return bytes.toStdString();
 }
 
 }  // namespace talum

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces of the query area: the narrowing selector that refreshes its
 // list when opened, the term grid's editor delegate, the result pictures and
-// the term carried by a drag from a grid of terms.
+// the term carried by a drag from a grid of terms or offered by a panel.
 
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -41,5 +41,11 @@ QPixmap ResultFace(bool happy);
 
 // The term column (1) of a row dragged from a grid of terms; none for other data.
 std::optional<std::string> DraggedTerm(const QMimeData& data);
+
+// A term a panel of the workstation offers for the query (a rubric's code
+// dragged from the rubricator): its data, and the term read back from data.
+QMimeData* OfferedTermData(const std::string& term);
+std::optional<std::string> OfferedTerm(const QMimeData& data);
+inline constexpr char kOfferedTermFormat[] = "application/x-talum-term";
 
 }  // namespace talum

@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "search/qt_rubric_views.h"
+#include "search/qt_search_pictures.h"
 #include "search/rub_frag_form.h"
 #include "station/message_numbers.h"
 #include "station/workstation.h"
@@ -32,19 +35,8 @@ constexpr int kFragmentLabel = 304;
 constexpr int kCountHeader = 175;
 constexpr int kCodeHeader = 178;
 constexpr int kRubricHeader = 179;
-
-// The item's line: the count, the indentation of its level, the state
-// (leaf, closed "+", open "-"), the see-also mark, the code and the text.
-QString ItemText(const Rubric& rubric) {
-  const QString count = rubric.count < 0 ? QString() : QString::number(rubric.count);
-  const QChar state = rubric.state == RubricState::kOpen ? u'−' : rubric.state == RubricState::kClosed ? u'+' : u'·';
-  return QStringLiteral("%1  %2%3 %4%5 %6")
-      .arg(count, 6)
-      .arg(QString(2 * std::max(0, rubric.level - 1), u' '))
-      .arg(state)
-      .arg(rubric.see_also ? QStringLiteral("→ ") : QString())
-      .arg(Text(rubric.code), Text(rubric.text));
-}
+constexpr int kSeeAlsoMark = 803;
+constexpr int kSeeAlsoColumn = 2;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const char* hint) {
   auto* button = new QPushButton(caption, parent);
@@ -64,9 +56,15 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
   layout->setSpacing(2);
   RubPages = new QStackedWidget(page);
   RubPages->setObjectName("RubPageControl");
-  RubListBox = new QListWidget;
+  RubListBox = new RubricList;
   RubListBox->setObjectName("RubListBox");
   RubListBox->setAccessibleName("@298");
+  tree_delegate_ = new RubricItemDelegate(RubListBox);
+  RubListBox->setItemDelegate(tree_delegate_);
+  RubListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Pressing the mouse on an item and moving it drags the rubric's code into the query.
+  RubListBox->setDragEnabled(true);
+  RubListBox->setDragDropMode(QAbstractItemView::DragOnly);
   RubPages->addWidget(RubListBox);
   TablePage = new QWidget;
   TablePage->setObjectName("RubGridPage");
@@ -82,10 +80,16 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
   source_row->addWidget(RubLabel);
   source_row->addWidget(RubEdit, 1);
   table_layout->addLayout(source_row);
-  RubGrid = new QTableWidget(0, 4, TablePage);
+  RubGrid = new RubricTable(0, 4, TablePage);
   RubGrid->setObjectName("RubGrid");
   RubGrid->setHorizontalHeaderLabels({Text(workstation_.Message(kCountHeader)), Text(workstation_.Message(kCodeHeader)),
-                                      QStringLiteral("→"), Text(workstation_.Message(kRubricHeader))});
+                                      QString(), Text(workstation_.Message(kRubricHeader))});
+  auto* see_also_header = RubGrid->horizontalHeaderItem(kSeeAlsoColumn);
+  see_also_header->setIcon(SeeAlsoPicture());
+  see_also_header->setToolTip(Text(workstation_.Message(kSeeAlsoMark)));
+  see_also_header->setData(Qt::AccessibleTextRole, see_also_header->toolTip());
+  RubGrid->setDragEnabled(true);
+  RubGrid->setDragDropMode(QAbstractItemView::DragOnly);
   RubGrid->verticalHeader()->hide();
   RubGrid->horizontalHeader()->setStretchLastSection(true);
   RubGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -95,14 +99,15 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
   const int character = workstation_.files().fonts.base_size;
   RubGrid->setColumnWidth(0, 5 * character);
   RubGrid->setColumnWidth(1, 7 * character);
-  RubGrid->setColumnWidth(2, 2 * character);
+  RubGrid->setColumnWidth(kSeeAlsoColumn, std::max(2 * character, 24));
   RubGrid->setAccessibleName("@26");
   table_layout->addWidget(RubGrid, 1);
   RubPages->addWidget(TablePage);
   layout->addWidget(RubPages, 1);
 
   auto* buttons = new QHBoxLayout;
-  RubLookBitBtn = Button(page, "RubLookBitBtn", QStringLiteral("→"), "@23");
+  RubLookBitBtn = Button(page, "RubLookBitBtn", QString(), "@23");
+  RubLookBitBtn->setIcon(SeeAlsoPicture());
   RubOutBitBtn = Button(page, "RubOutBitBtn", "@26", "@26");
   RubUpDownBitBtn = Button(page, "RubUpDownBitBtn", QStringLiteral("±"), "@22");
   RubFragBitBtn = Button(page, "RubFragBitBtn", QStringLiteral("…"), "@24");
@@ -131,7 +136,7 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
   connect(RubListBox, &QListWidget::itemDoubleClicked, this, [this] { ItemAction(); });
   connect(RubGrid, &QTableWidget::cellDoubleClicked, this, [this] { TakeTableCode(); });
   connect(RubGrid, &QTableWidget::cellClicked, this, [this](int, int column) {
-    if (column == 2) SeeAlso();
+    if (column == kSeeAlsoColumn) SeeAlso();
   });
   connect(RubLookBitBtn, &QPushButton::clicked, this, &RubricatorPanel::SeeAlso);
   connect(RubOutBitBtn, &QPushButton::clicked, this, &RubricatorPanel::Switch);
@@ -168,6 +173,7 @@ RubricatorPanel::~RubricatorPanel() = default;
 void RubricatorPanel::ApplyProfile(const RubricatorSettings& rubricator, const Settings& settings) {
   rubricator_ = rubricator;
   settings_ = settings;
+  tree_delegate_->SetLevelWidth(rubricator_.level_width);
   source_ = std::make_unique<EngineRubricSource>(workstation_.engine(), rubricator_);
   tree_ = std::make_unique<RubricTree>(*source_, rubricator_.level_length);
 }
@@ -175,13 +181,19 @@ void RubricatorPanel::ApplyProfile(const RubricatorSettings& rubricator, const S
 void RubricatorPanel::Show(const std::string& database) {
   if (workstation_.Busy()) return;
   source_->SetDatabase(database);
-  RubPages->setCurrentWidget(RubListBox);
+  ShowTreePage();
   RubOutBitBtn->setEnabled(false);
-  RubOutBitBtn->setText(Text(workstation_.Message(kTableSwitch)));
   RubFindKeyEdit->clear();
   tree_->Reset();
   FillTree(0);
   RubFindKeyEdit->setFocus();
+}
+
+// The tree page; the switch then offers the table, with its picture.
+void RubricatorPanel::ShowTreePage() {
+  RubPages->setCurrentWidget(RubListBox);
+  RubOutBitBtn->setText(Text(workstation_.Message(kTableSwitch)));
+  RubOutBitBtn->setIcon(RubOutBitBtn->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 }
 
 bool RubricatorPanel::tablePageShown() const { return RubPages->currentWidget() == TablePage; }
@@ -193,7 +205,9 @@ int RubricatorPanel::CurrentItem() const {
 
 void RubricatorPanel::FillTree(int select) {
   RubListBox->clear();
-  for (const Rubric& rubric : tree_->items()) RubListBox->addItem(ItemText(rubric));
+  const std::vector<Rubric>& items = tree_->items();
+  const std::vector<std::vector<bool>> lines = RubricTreeLines(items);
+  for (size_t i = 0; i < items.size(); ++i) SetRubricItem(new QListWidgetItem(RubListBox), items[i], lines[i]);
   if (RubListBox->count() > 0) RubListBox->setCurrentRow(std::clamp(select, 0, RubListBox->count() - 1));
 }
 
@@ -218,8 +232,7 @@ void RubricatorPanel::ItemAction() {
 void RubricatorPanel::LocateTyped() {
   const std::string code = RubFindKeyEdit->text().toStdString();
   if (workstation_.Busy() || !CompleteRubricCode(code, rubricator_.level_length)) return;
-  RubPages->setCurrentWidget(RubListBox);
-  RubOutBitBtn->setText(Text(workstation_.Message(kTableSwitch)));
+  ShowTreePage();
   FillTree(tree_->Locate(code));
 }
 
@@ -229,7 +242,7 @@ void RubricatorPanel::SeeAlso() {
   std::string text;
   if (tablePageShown()) {
     const int row = RubGrid->currentRow();
-    if (row < 0 || RubGrid->item(row, 2)->text().isEmpty()) return;
+    if (row < 0 || !RubGrid->item(row, kSeeAlsoColumn)->data(Qt::UserRole).toBool()) return;
     code = RubGrid->item(row, 1)->text().toStdString();
     text = RubGrid->item(row, 3)->text().toStdString();
   } else {
@@ -278,7 +291,14 @@ void RubricatorPanel::FillTable(const std::vector<Rubric>& rubrics) {
     const int count = i < counts.size() ? std::max(counts[i], 0) : 0;
     RubGrid->setItem(row, 0, new QTableWidgetItem(QString::number(count)));
     RubGrid->setItem(row, 1, new QTableWidgetItem(Text(rubrics[i].code)));
-    RubGrid->setItem(row, 2, new QTableWidgetItem(rubrics[i].see_also ? QStringLiteral("→") : QString()));
+    auto* mark = new QTableWidgetItem;
+    if (rubrics[i].see_also) {
+      mark->setIcon(SeeAlsoPicture());
+      mark->setData(Qt::UserRole, true);
+      mark->setToolTip(Text(workstation_.Message(kSeeAlsoMark)));
+      mark->setData(Qt::AccessibleTextRole, mark->toolTip());
+    }
+    RubGrid->setItem(row, kSeeAlsoColumn, mark);
     RubGrid->setItem(row, 3, new QTableWidgetItem(Text(rubrics[i].text)));
     widest = std::max(widest, static_cast<int>(rubrics[i].code.size()));
   }
@@ -293,12 +313,12 @@ void RubricatorPanel::FillTable(const std::vector<Rubric>& rubrics) {
 void RubricatorPanel::Switch() {
   if (!RubOutBitBtn->isEnabled()) return;
   if (tablePageShown()) {
-    RubPages->setCurrentWidget(RubListBox);
-    RubOutBitBtn->setText(Text(workstation_.Message(kTableSwitch)));
+    ShowTreePage();
     RubListBox->setFocus();
   } else {
     RubPages->setCurrentWidget(TablePage);
     RubOutBitBtn->setText(Text(" " + workstation_.Message(kTreeSwitch)));
+    RubOutBitBtn->setIcon(RubOutBitBtn->style()->standardIcon(QStyle::SP_DirOpenIcon));
     RubGrid->setFocus();
   }
 }

@@ -27,6 +27,7 @@ class QWidget;
 
 namespace talum {
 
+class RubricItemDelegate;
 class TRubFragForm;
 class Workstation;
 
@@ -74,6 +75,7 @@ class RubricatorPanel : public QObject {
 
  private:
   void FillTree(int select);
+  void ShowTreePage();
   int CurrentItem() const;
   void LocateTyped();
   void FillTable(const std::vector<Rubric>& rubrics);
@@ -85,6 +87,7 @@ class RubricatorPanel : public QObject {
   Settings settings_;
   std::unique_ptr<EngineRubricSource> source_;
   std::unique_ptr<RubricTree> tree_;
+  RubricItemDelegate* tree_delegate_;
   QStackedWidget* RubPages;
   QListWidget* RubListBox;
   QWidget* TablePage;

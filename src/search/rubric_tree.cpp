@@ -1,7 +1,8 @@
 #include "search/rubric_tree.h"
 
-#include "records/code_page.h"
 #include <algorithm>
+
+#include "records/code_page.h"
 
 namespace talum {
 
@@ -14,6 +15,21 @@ int RubricLevel(std::string_view code, int level_length) {
 bool CompleteRubricCode(std::string_view code, int level_length) {
   const int length = NormalRubLevelLength(level_length);
   return !code.empty() && static_cast<int>(code.size()) % length == length - 1;
+}
+
+std::vector<std::vector<bool>> RubricTreeLines(const std::vector<Rubric>& items) {
+  std::vector<std::vector<bool>> lines(items.size());
+  // From the end backwards: follows[k - 1] tells whether, from the item after
+  // the current one on, the first item of level k or shallower is of level k.
+  std::vector<bool> follows;
+  for (size_t i = items.size(); i-- > 0;) {
+    const size_t level = static_cast<size_t>(std::max(items[i].level, 1));
+    if (follows.size() < level) follows.resize(level, false);
+    lines[i].assign(follows.begin(), follows.begin() + static_cast<long>(level));
+    follows[level - 1] = true;
+    std::fill(follows.begin() + static_cast<long>(level), follows.end(), false);
+  }
+  return lines;
 }
 
 void RubricTree::Reset() {

@@ -43,6 +43,13 @@ int RubricLevel(std::string_view code, int level_length);
 // A typed code ends with a complete level: L mod level length = level length - 1.
 bool CompleteRubricCode(std::string_view code, int level_length);
 
+// The tree lines of each item, in tree order: for every level from 1 to the
+// item's own (a level below 1 counts as 1), whether a later item of that level
+// follows before a shallower one. At the shallower levels a true draws a
+// vertical line through the item's row; at its own level it picks the "next"
+// connector, false the "last" one.
+std::vector<std::vector<bool>> RubricTreeLines(const std::vector<Rubric>& items);
+
 class RubricTree {
  public:
   RubricTree(RubricSource& source, int level_length)

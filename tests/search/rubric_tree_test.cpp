@@ -134,5 +134,38 @@ TEST(RubricTreeTest, CodeLevels) {
   }
 }
 
+// The lines drawn before each item: a vertical line where a shallower level
+// goes on below the item, and the connector of the item's own level.
+TEST(RubricTreeTest, TreeLinesFollowTheLevelsBelowEachItem) {
+  FakeRubrics source;
+  RubricTree tree(source, 3);
+  tree.Reset();
+  tree.Open(0);
+  tree.Open(2);
+  std::vector<Rubric> items = tree.items();
+  // A level skipped by bad data, and a code too short for any level.
+  items.push_back({"03.01.01", "", false, -1, RubricState::kLeaf, 3});
+  items.push_back({"4", "", false, -1, RubricState::kLeaf, 0});
+  const std::vector<std::pair<std::string, std::vector<bool>>> expected{
+      {"01", {true}},
+      {"01.01", {true, true}},
+      {"01.02", {true, true}},
+      {"01.02.01", {true, true, true}},
+      {"01.02.02", {true, true, false}},
+      {"01.03", {true, false}},
+      {"02", {true}},
+      {"03", {true}},
+      {"03.01.01", {true, false, false}},
+      {"4", {false}},
+  };
+  const std::vector<std::vector<bool>> lines = RubricTreeLines(items);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(items[i].code, expected[i].first);
+    EXPECT_EQ(lines[i], expected[i].second) << expected[i].first;
+  }
+  EXPECT_TRUE(RubricTreeLines({}).empty());
+}
+
 }  // namespace
 }  // namespace talum
