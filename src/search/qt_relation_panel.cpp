@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "net/server_resources.h"
 #include "records/code_page.h"
 #include "search/qt_brief_list_model.h"
+#include "search/qt_sort_key_field.h"
 #include "search/relation_full_form.h"
 #include "search/select_form.h"
 #include "station/ini_key.h"
@@ -35,6 +39,7 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 constexpr int kNone = 43;  // also the first sort item: no sorting
 constexpr int kSortLabel = 326;
+constexpr int kSortKeyName = 1505;
 constexpr int kSome = 114;
 constexpr int kFullViewHint = 1026;
 constexpr int kFullViewCaption = 71;
@@ -62,8 +67,12 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
   RelationSortComboBox->setObjectName("RelationSortComboBox");
   sort_label->setBuddy(RelationSortComboBox);
   RelationSortComboBox->setAccessibleName(sort_label->text());
+  RelationSortKeyEdit = new QLineEdit(widgets_.page);
+  RelationSortKeyEdit->setObjectName("RelationSortKeyEdit");
+  RelationSortKeyEdit->setAccessibleName(Text(workstation_.Message(kSortKeyName)));
   sort_row->addWidget(sort_label);
   sort_row->addWidget(RelationSortComboBox, 1);
+  sort_row->addWidget(RelationSortKeyEdit, 1);
   layout->addLayout(sort_row);
   auto* list_row = new QHBoxLayout;
   list_row->setSpacing(0);
@@ -94,13 +103,34 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
   RelationFullBitBtn->setToolTip(Text(workstation_.Message(kFullViewHint)));
   RelationAddBitBtn = new QPushButton(Text(std::string(kAddCaption)), widgets_.page);
   RelationAddBitBtn->setObjectName("RelationAddBitBtn");
+  // The moves through the marks, with the main window's pictures and hints.
+  const auto marked_button = [this](const char* name, QStyle::StandardPixmap picture, int move) {
+    auto* button = new QToolButton(widgets_.page);
+    button->setObjectName(name);
+    button->setIcon(button->style()->standardIcon(picture));
+    button->setToolTip(
+        Text(workstation_.Message(msg::kMarkedMoves) + ": " + workstation_.Message(msg::kFirstMove + move)));
+    button->setAccessibleName(button->toolTip());
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->hide();
+    return button;
+  };
+  RelationMarkPriorBitBtn = marked_button("RelationMarkPriorBitBtn", QStyle::SP_ArrowLeft, 1);
+  RelationMarkNextBitBtn = marked_button("RelationMarkNextBitBtn", QStyle::SP_ArrowRight, 2);
   buttons->addWidget(RelationFullBitBtn);
   buttons->addWidget(RelationAddBitBtn);
   buttons->addStretch(1);
+  buttons->addWidget(RelationMarkPriorBitBtn);
+  buttons->addWidget(RelationMarkNextBitBtn);
   layout->addLayout(buttons);
   SetCommands(false);
   select_form_ = new TSelectForm(workstation_, widgets_.page);
 
+  sort_key_ = new SortKeyField(RelationSortKeyEdit, RelationBriefRecGrid, this);
+  connect(sort_key_, &SortKeyField::keyTyped, this, &RelationPanel::SortKeyTyped);
+  connect(RelationMarkPriorBitBtn, &QToolButton::clicked, this, [this] { MoveToMark(BriefMove::kPreviousMarked); });
+  connect(RelationMarkNextBitBtn, &QToolButton::clicked, this, [this] { MoveToMark(BriefMove::kNextMarked); });
   connect(RelationFullBitBtn, &QPushButton::clicked, this, &RelationPanel::OpenFullView);
   connect(RelationAddBitBtn, &QPushButton::clicked, this, &RelationPanel::AddToResults);
   connect(RelationBriefRecGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -121,9 +151,9 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
   });
   connect(widgets_.pages, &QTabWidget::currentChanged, this, [this] { LoadWhenShown(); });
   connect(RelationSortComboBox, &QComboBox::currentIndexChanged, this, &RelationPanel::SortChanged);
-  QWidget::setTabOrder(RelationSortComboBox, RelationBriefRecGrid);
-  QWidget::setTabOrder(RelationBriefRecGrid, RelationFullBitBtn);
-  QWidget::setTabOrder(RelationFullBitBtn, RelationAddBitBtn);
+  QWidget* chain[] = {RelationSortComboBox,    RelationBriefRecGrid,    RelationSortKeyEdit, RelationFullBitBtn,
+                      RelationAddBitBtn, RelationMarkPriorBitBtn, RelationMarkNextBitBtn};
+  for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   RelationBriefRecGrid->installEventFilter(this);
 }
 
@@ -207,6 +237,7 @@ void RelationPanel::FillSortOrders(const std::vector<SortOrder>& orders) {
 
 // Another order: the relations are searched again in it.
 void RelationPanel::SortChanged() {
+  sort_key_->Close();
   source_.SetSort(RelationSortComboBox->currentData().toString().toStdString(), list_.sortLimit());
   searched_ = false;
   loaded_ = false;
@@ -264,7 +295,9 @@ void RelationPanel::Load() {
   }
   hits_ = std::min(hits, list_.sortLimit());
   list_.AdoptPortion(1, hits_, std::move(portion));
+  // A new list: no marks (their buttons hidden), no sort key.
   list_.ShowQuery(1, hits_);
+  sort_key_->Close();
   Refresh();
   UpdateCaption();
   RelationBriefRecGrid->setToolTip(Text(relation_.hint));
@@ -283,6 +316,11 @@ void RelationPanel::Refresh() {
   RelationScrollBar->setValue(list_.first());
   const int row = list_.selectedRow() - 1;
   if (row >= 0 && row < model_->rowCount()) RelationBriefRecGrid->setCurrentIndex(model_->index(row, 0));
+  const bool marked = list_.marks().Count() > 0;
+  for (QToolButton* button : {RelationMarkPriorBitBtn, RelationMarkNextBitBtn}) {
+    button->setVisible(marked);
+    button->setEnabled(marked);
+  }
   filling_ = false;
 }
 
@@ -312,6 +350,23 @@ void RelationPanel::ToggleMark(int row) {
     workstation_.prompt().Tell(workstation_.Message(msg::kAttention), workstation_.Message(msg::kMarkLimit),
                                PromptIcon::kExclamation);
   Refresh();
+}
+
+void RelationPanel::MoveToMark(BriefMove move) {
+  if (workstation_.Busy() || !list_.Move(move)) return;
+  Refresh();
+  RowSelected(list_.selectedRow());
+}
+
+// The sort key typed so far: the first related record that reaches it is selected.
+void RelationPanel::SortKeyTyped(const QString& key) {
+  if (workstation_.Busy() || !list_.JumpToSortKey(key.toStdString())) return;
+  Refresh();
+  RowSelected(list_.selectedRow());
+}
+
+bool RelationPanel::Sorting() const {
+  return RelationSortComboBox->isEnabled() && RelationSortComboBox->currentIndex() > 0;
 }
 
 void RelationPanel::OpenFullView() {
@@ -375,9 +430,18 @@ bool RelationPanel::eventFilter(QObject* watched, QEvent* event) {
       RelationScrollBar->triggerAction(key->key() == Qt::Key_PageUp ? QAbstractSlider::SliderPageStepSub
                                                                     : QAbstractSlider::SliderPageStepAdd);
       return true;
+    case Qt::Key_Escape:
+      sort_key_->Close();
+      return true;
     default:
-      return false;
+      break;
   }
+  // No text is typed into the list; while a sort order is chosen it goes into the sort key field.
+  const QString typed = key->text();
+  if (typed.isEmpty() || !typed.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
+  if (Sorting()) sort_key_->Type(typed);
+  return true;
 }
 
 }  // namespace talum

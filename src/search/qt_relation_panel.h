@@ -23,15 +23,18 @@
 #include "station/database_menus.h"
 
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace talum {
 
 class BriefListModel;
+class SortKeyField;
 class TRelationFullForm;
 class TSelectForm;
 class TSelectorComboBox;
@@ -87,6 +90,9 @@ class RelationPanel : public QObject {
   QPushButton* fullViewButton() const { return RelationFullBitBtn; }
   QPushButton* addButton() const { return RelationAddBitBtn; }
   TSelectorComboBox* sortSelector() const { return RelationSortComboBox; }
+  QLineEdit* sortKeyField() const { return RelationSortKeyEdit; }
+  QToolButton* markedPreviousButton() const { return RelationMarkPriorBitBtn; }
+  QToolButton* markedNextButton() const { return RelationMarkNextBitBtn; }
   // The relation database's formats and table, for the full view's display.
   const FormatSelectionTable& formatTable() const { return format_table_; }
 
@@ -110,6 +116,10 @@ class RelationPanel : public QObject {
   // the text shown before stays chosen when it is still there.
   void FillSortOrders(const std::vector<SortOrder>& orders);
   void SortChanged();
+  bool Sorting() const;
+  void SortKeyTyped(const QString& key);
+  // The previous or next marked related record.
+  void MoveToMark(BriefMove move);
 
   Workstation& workstation_;
   Widgets widgets_;
@@ -119,6 +129,7 @@ class RelationPanel : public QObject {
   RelationBriefSource source_;
   BriefList list_;
   BriefListModel* model_ = nullptr;
+  SortKeyField* sort_key_ = nullptr;
   std::string database_;
   std::vector<NamedItem> kinds_;
   int kind_index_ = -1;
@@ -138,6 +149,9 @@ class RelationPanel : public QObject {
   QScrollBar* RelationScrollBar;
   QPushButton* RelationFullBitBtn;
   QPushButton* RelationAddBitBtn;
+  QLineEdit* RelationSortKeyEdit;
+  QToolButton* RelationMarkPriorBitBtn;
+  QToolButton* RelationMarkNextBitBtn;
 };
 
 }  // namespace talum
