@@ -1,31 +1,22 @@
 #include "search/athr_full_form.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSplitter>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 #include "records/record.h"
 #include "search/authority_browser.h"
+#include "search/qt_full_view_frame.h"
 #include "search/qt_vocabulary_widgets.h"
 #include "search/ticked_terms.h"
 #include "station/message_numbers.h"
-#include "station/qt_dialog_buttons.h"
-#include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
 namespace talum {
 namespace {
 
-constexpr int kCaption = 762;
-constexpr int kFormatLabel = 72;
 constexpr int kRelated = 799;
 constexpr int kToDictionaryCaption = 800;
-constexpr int kClose = 90;
 constexpr int kNotFound = 153;
 
 // Title colours by the field they open.
@@ -45,40 +36,15 @@ QColor TitleColour(int tag) {
 TAthrFullForm::TAthrFullForm(Workstation& workstation, TickedTerms& ticked, QWidget* parent)
     : QDialog(parent), workstation_(workstation), ticked_(ticked) {
   setObjectName("AthrFullForm");
-  setWindowTitle(MessageRef(kCaption));
-  AthrFullCheckListBox = new QListWidget(this);
-  AthrFullCheckListBox->setObjectName("AthrFullCheckListBox");
-  AthrFullCheckListBox->setAccessibleName(VocabularyText(workstation_.Message(kCaption)));
-  FormatComboBox = new QComboBox(this);
-  FormatComboBox->setObjectName("FormatComboBox");
-  FormatComboBox->setAccessibleName(VocabularyText(workstation_.Message(kFormatLabel)));
-  TextPane = new QTextBrowser(this);
-  TextPane->setObjectName("TextPane");
-  TextPane->setAccessibleName(VocabularyText(workstation_.Message(kCaption)));
   RelBitBtn = MakeVocabularyButton(this, "RelBitBtn", kRelated);
   DicBitBtn = MakeVocabularyButton(this, "DicBitBtn", kToDictionaryCaption);
-  CloseBitBtn = MakeVocabularyButton(this, "CloseBitBtn", kClose);
-
-  auto* text_side = new QWidget;
-  auto* text_layout = new QVBoxLayout(text_side);
-  text_layout->setContentsMargins(0, 0, 0, 0);
-  auto* format_row = new QHBoxLayout;
-  format_row->addWidget(MakeBuddyLabel(text_side, kFormatLabel, FormatComboBox));
-  format_row->addWidget(FormatComboBox, 1);
-  text_layout->addLayout(format_row);
-  text_layout->addWidget(TextPane, 1);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(AthrFullCheckListBox);
-  splitter->addWidget(text_side);
-  auto* buttons = ButtonRow({RelBitBtn, DicBitBtn, CloseBitBtn});
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(splitter, 1);
-  layout->addLayout(buttons);
-  resize(820, 480);
+  const FullViewFrame frame = BuildFullViewFrame(*this, workstation_, "AthrFullCheckListBox", {RelBitBtn, DicBitBtn});
+  AthrFullCheckListBox = frame.lines;
+  FormatComboBox = frame.formats;
+  TextPane = frame.text;
 
   connect(AthrFullCheckListBox, &QListWidget::currentRowChanged, this, &TAthrFullForm::LineChosen);
   connect(AthrFullCheckListBox, &QListWidget::itemChanged, this, &TAthrFullForm::LineChanged);
-  connect(AthrFullCheckListBox, &QListWidget::itemDoubleClicked, this, &TurnTick);
   connect(FormatComboBox, &QComboBox::currentIndexChanged, this, [this] {
     if (browser_ != nullptr && browser_->Record(mfn_) != nullptr)
       ShowFormattedRecord(workstation_, TextPane, FormatComboBox, browser_->params().database,
@@ -86,9 +52,6 @@ TAthrFullForm::TAthrFullForm(Workstation& workstation, TickedTerms& ticked, QWid
   });
   connect(RelBitBtn, &QPushButton::clicked, this, &TAthrFullForm::RelatedClick);
   connect(DicBitBtn, &QPushButton::clicked, this, &TAthrFullForm::ToDictionaryClick);
-  connect(CloseBitBtn, &QPushButton::clicked, this, &QDialog::reject);
-  LocaliseWindow(this, workstation_.catalogue());
-  ApplyFontFace(this, ResolveFontFace(VocabularyText(workstation_.files().fonts.face)));
 }
 
 int TAthrFullForm::Open(AuthorityBrowser& browser, int mfn, const std::string& text,
@@ -115,16 +78,11 @@ bool TAthrFullForm::ShowRecord(int mfn, const std::string& text) {
   int selected = 1;
   for (size_t i = 0; i < lines_.size(); ++i) {
     const AuthorityViewLine& line = lines_[i];
-    auto* item = new QListWidgetItem(VocabularyText(line.text), AthrFullCheckListBox);
     if (line.title) {
-      item->setFlags(Qt::NoItemFlags);
-      item->setForeground(TitleColour(line.tag));
-      QFont bold = item->font();
-      bold.setBold(line.tag == kHeadingTag);
-      item->setFont(bold);
+      AddTitleLine(AthrFullCheckListBox, VocabularyText(line.text), TitleColour(line.tag), line.tag == kHeadingTag);
       continue;
     }
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    AddRecordLine(AthrFullCheckListBox, VocabularyText(line.text), true);
     if (line.text == text && selected == 1) selected = static_cast<int>(i);
   }
   filling_ = false;

@@ -72,7 +72,6 @@ class TAthrFullForm : public QDialog {
   QTextBrowser* TextPane;
   QPushButton* RelBitBtn;
   QPushButton* DicBitBtn;
-  QPushButton* CloseBitBtn;
 };
 
 }  // namespace talum

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "records/code_page.h"
+#include "search/qt_tick_grid.h"
 #include "search/qt_vocabulary_widgets.h"
 #include "search/vocabulary_words.h"
 #include "station/message_numbers.h"
@@ -54,7 +55,8 @@ AuthorityPage::AuthorityPage(Workstation& workstation, TickedTerms& ticked, QWid
   AthrPageControl = new QTabWidget(this);
   AthrPageControl->setObjectName("AthrPageControl");
   auto* dictionary = new QWidget;
-  TRMStringGrid = MakeTickGrid(dictionary, "TRMStringGrid", VocabularyText(workstation_.Message(kDictionaryPage)));
+  TRMStringGrid =
+      new TickGrid(workstation_, dictionary, "TRMStringGrid", VocabularyText(workstation_.Message(kDictionaryPage)));
   PrevTRMBitBtn = MakeVocabularyButton(dictionary, "PrevTRMBitBtn", kPrevious);
   NextTRMBitBtn = MakeVocabularyButton(dictionary, "NextTRMBitBtn", kNext);
   PrevTRMBitBtn->setEnabled(false);
@@ -75,7 +77,8 @@ AuthorityPage::AuthorityPage(Workstation& workstation, TickedTerms& ticked, QWid
   FragComboBox->setInsertPolicy(QComboBox::NoInsert);
   FragComboBox->setAccessibleName(VocabularyText(workstation_.Message(kFragmentLabel)));
   FragBitBtn = MakeVocabularyButton(fragment, "FragBitBtn", kFind);
-  FragStringGrid = MakeTickGrid(fragment, "FragStringGrid", VocabularyText(workstation_.Message(kFragmentPage)));
+  FragStringGrid =
+      new TickGrid(workstation_, fragment, "FragStringGrid", VocabularyText(workstation_.Message(kFragmentPage)));
   auto* fragment_layout = new QGridLayout(fragment);
   fragment_layout->addWidget(MakeBuddyLabel(fragment, kFragmentLabel, FragComboBox), 0, 0);
   fragment_layout->addWidget(FragComboBox, 0, 1);
@@ -211,12 +214,12 @@ std::vector<HeadingRow>& AuthorityPage::RowsOf(QTableWidget* grid) {
   return grid == TRMStringGrid ? dictionary_rows_ : fragment_rows_;
 }
 
-void AuthorityPage::ShowRows(QTableWidget* grid, const std::vector<HeadingRow>& rows) {
+void AuthorityPage::ShowRows(TickGrid* grid, const std::vector<HeadingRow>& rows) {
   grid->setRowCount(static_cast<int>(rows.size()));
   for (size_t i = 0; i < rows.size(); ++i) {
     const HeadingRow& row = rows[i];
-    SetTickRow(grid, static_cast<int>(i), ticked_.IndexOfHeading(row.text) >= 0 ? 1 : 0,
-               VocabularyText(row.kind), VocabularyText(row.text));
+    grid->SetRow(static_cast<int>(i), ticked_.IndexOfHeading(row.text) >= 0 ? 1 : 0, AuthorityKindLook(row.kind),
+                 VocabularyText(row.text));
   }
   if (!rows.empty()) grid->selectRow(0);
 }
@@ -236,10 +239,10 @@ void AuthorityPage::ToggleRow(QTableWidget* grid, int row) {
 }
 
 void AuthorityPage::RefreshTicks() {
-  for (QTableWidget* grid : {TRMStringGrid, FragStringGrid}) {
+  for (TickGrid* grid : {TRMStringGrid, FragStringGrid}) {
     const std::vector<HeadingRow>& rows = RowsOf(grid);
     for (size_t i = 0; i < rows.size(); ++i)
-      SetTick(grid, static_cast<int>(i), ticked_.IndexOfHeading(rows[i].text) >= 0 ? 1 : 0);
+      grid->SetTick(static_cast<int>(i), ticked_.IndexOfHeading(rows[i].text) >= 0 ? 1 : 0);
   }
   SelectedBitBtn->setText(TickedCounter(workstation_, ticked_.size()));
   SelectedBitBtn->setAccessibleName(SelectedBitBtn->text());

@@ -10,6 +10,7 @@
 
 #include "records/word_split.h"
 #include "search/authority_browser.h"
+#include "search/qt_tick_grid.h"
 #include "search/ticked_terms.h"
 
 class QComboBox;
@@ -69,7 +70,7 @@ class AuthorityPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowRows(QTableWidget* grid, const std::vector<HeadingRow>& rows);
+  void ShowRows(TickGrid* grid, const std::vector<HeadingRow>& rows);
   void FillFrom(const std::string& start);
   std::vector<HeadingRow>& RowsOf(QTableWidget* grid);
   void KeyTyped();
@@ -87,12 +88,12 @@ class AuthorityPage : public QWidget {
   QTabWidget* AthrPageControl;
   QLineEdit* KeyEdit;
   QTimer* key_timer_;
-  QTableWidget* TRMStringGrid;
+  TickGrid* TRMStringGrid;
   QPushButton* PrevTRMBitBtn;
   QPushButton* NextTRMBitBtn;
   QComboBox* FragComboBox;
   QPushButton* FragBitBtn;
-  QTableWidget* FragStringGrid;
+  TickGrid* FragStringGrid;
   QPushButton* SelectedBitBtn;
   QPushButton* CompleteBitBtn;
 };

@@ -70,7 +70,7 @@ ThesaurusPage::ThesaurusPage(Workstation& workstation, TickedTerms& ticked, QWid
   TezFragComboBox->setAccessibleName(VocabularyText(workstation_.Message(kFragmentLabel)));
   TezFragBitBtn = MakeVocabularyButton(fragment, "TezFragBitBtn", kFind);
   TezFragStringGrid =
-      MakeTickGrid(fragment, "TezFragStringGrid", VocabularyText(workstation_.Message(kFragmentCaption)));
+      new TickGrid(workstation_, fragment, "TezFragStringGrid", VocabularyText(workstation_.Message(kFragmentCaption)));
   auto* fragment_layout = new QGridLayout(fragment);
   fragment_layout->setContentsMargins(0, 0, 0, 0);
   fragment_layout->addWidget(MakeBuddyLabel(fragment, kFragmentLabel, TezFragComboBox), 0, 0);
@@ -179,8 +179,7 @@ void ThesaurusPage::ShowRows() {
     const int tick = !TezTickable(term.level, select_level_)             ? -1
                      : ticked_.IndexOfTerm(Utf8UpperCase(term.term)) >= 0 ? 1
                                                                           : 0;
-    SetTickRow(TezFragStringGrid, static_cast<int>(i), tick, term.kind > 0 ? QString::number(term.kind) : QString(),
-               VocabularyText(term.term));
+    TezFragStringGrid->SetRow(static_cast<int>(i), tick, ThesaurusKindLook(term.kind), VocabularyText(term.term));
   }
   if (!rows_.empty()) TezFragStringGrid->selectRow(0);
   RowChosen();
@@ -311,7 +310,7 @@ void ThesaurusPage::ToggleNode(QTreeWidgetItem* node) {
 void ThesaurusPage::RefreshTicks() {
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (!TezTickable(rows_[i].level, select_level_)) continue;
-    SetTick(TezFragStringGrid, static_cast<int>(i), ticked_.IndexOfTerm(Utf8UpperCase(rows_[i].term)) >= 0 ? 1 : 0);
+    TezFragStringGrid->SetTick(static_cast<int>(i), ticked_.IndexOfTerm(Utf8UpperCase(rows_[i].term)) >= 0 ? 1 : 0);
   }
   building_ = true;
   for (QTreeWidgetItemIterator it(TezTreeView); *it; ++it) {

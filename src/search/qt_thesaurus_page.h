@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/word_split.h"
+#include "search/qt_tick_grid.h"
 #include "search/thesaurus.h"
 #include "search/ticked_terms.h"
 
@@ -91,7 +92,7 @@ class ThesaurusPage : public QWidget {
   QComboBox* TezFragComboBox;
   QPushButton* TezFragBitBtn;
   QLineEdit* TezKeyEdit;
-  QTableWidget* TezFragStringGrid;
+  TickGrid* TezFragStringGrid;
   QTreeWidget* TezTreeView;
   QPushButton* TezSelectedBitBtn;
   QPushButton* TezCompleteBitBtn;

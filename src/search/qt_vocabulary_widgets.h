@@ -1,6 +1,6 @@
 #pragma once
 // What the pages of the multi-source search build alike: buttons named by
-// message, grids of ticked rows, labelled boxes, and the keys that tick a row.
+// message, labelled boxes, and the keys that tick a row.
 
 #include <QString>
 
@@ -14,7 +14,6 @@ class QListWidget;
 class QListWidgetItem;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QTextBrowser;
 class QWidget;
 
@@ -30,14 +29,6 @@ QString MessageRef(int message);
 QPushButton* MakeVocabularyButton(QWidget* parent, const char* name, int message);
 // A label for `buddy` showing message `message` (its mnemonic moves to the buddy).
 QLabel* MakeBuddyLabel(QWidget* parent, int message, QWidget* buddy);
-
-// A grid of rows: column 0 the tick box, column 1 the kind, column 2 the text
-// (stretched); whole rows selected, nothing edited.
-QTableWidget* MakeTickGrid(QWidget* parent, const char* name, const QString& accessible_name);
-// Fills row `row` of the grid: `tick` -1 leaves no tick box, 0 and 1 show it
-// clear or ticked.
-void SetTickRow(QTableWidget* grid, int row, int tick, const QString& kind, const QString& text);
-void SetTick(QTableWidget* grid, int row, int tick);
 
 // Enter and Insert tick the current row.
 bool IsTickKey(const QKeyEvent& key);

@@ -1,29 +1,20 @@
 #include "search/tez_full_form.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSplitter>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 #include "records/record.h"
+#include "search/qt_full_view_frame.h"
 #include "search/qt_vocabulary_widgets.h"
 #include "search/vocabulary_requests.h"
-#include "station/qt_dialog_buttons.h"
-#include "station/qt_window_passes.h"
 #include "station/workstation.h"
 
 namespace talum {
 namespace {
 
-constexpr int kCaption = 762;
-constexpr int kFormatLabel = 72;
 constexpr int kRelated = 799;
 constexpr int kTree = 298;
-constexpr int kClose = 90;
 constexpr int kFirstRelatedLine = 2;
 
 }  // namespace
@@ -31,40 +22,15 @@ constexpr int kFirstRelatedLine = 2;
 TTezFullForm::TTezFullForm(Workstation& workstation, TickedTerms& ticked, QWidget* parent)
     : QDialog(parent), workstation_(workstation), ticked_(ticked) {
   setObjectName("TezFullForm");
-  setWindowTitle(MessageRef(kCaption));
-  TezFullCheckListBox = new QListWidget(this);
-  TezFullCheckListBox->setObjectName("TezFullCheckListBox");
-  TezFullCheckListBox->setAccessibleName(VocabularyText(workstation_.Message(kCaption)));
-  FormatComboBox = new QComboBox(this);
-  FormatComboBox->setObjectName("FormatComboBox");
-  FormatComboBox->setAccessibleName(VocabularyText(workstation_.Message(kFormatLabel)));
-  TextPane = new QTextBrowser(this);
-  TextPane->setObjectName("TextPane");
-  TextPane->setAccessibleName(VocabularyText(workstation_.Message(kCaption)));
   RelBitBtn = MakeVocabularyButton(this, "RelBitBtn", kRelated);
   TezTreeBitBtn = MakeVocabularyButton(this, "TezTreeBitBtn", kTree);
-  CloseBitBtn = MakeVocabularyButton(this, "CloseBitBtn", kClose);
-
-  auto* text_side = new QWidget;
-  auto* text_layout = new QVBoxLayout(text_side);
-  text_layout->setContentsMargins(0, 0, 0, 0);
-  auto* format_row = new QHBoxLayout;
-  format_row->addWidget(MakeBuddyLabel(text_side, kFormatLabel, FormatComboBox));
-  format_row->addWidget(FormatComboBox, 1);
-  text_layout->addLayout(format_row);
-  text_layout->addWidget(TextPane, 1);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->addWidget(TezFullCheckListBox);
-  splitter->addWidget(text_side);
-  auto* buttons = ButtonRow({RelBitBtn, TezTreeBitBtn, CloseBitBtn});
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(splitter, 1);
-  layout->addLayout(buttons);
-  resize(820, 480);
+  const FullViewFrame frame = BuildFullViewFrame(*this, workstation_, "TezFullCheckListBox", {RelBitBtn, TezTreeBitBtn});
+  TezFullCheckListBox = frame.lines;
+  FormatComboBox = frame.formats;
+  TextPane = frame.text;
 
   connect(TezFullCheckListBox, &QListWidget::currentRowChanged, this, &TTezFullForm::LineChosen);
   connect(TezFullCheckListBox, &QListWidget::itemChanged, this, &TTezFullForm::LineChanged);
-  connect(TezFullCheckListBox, &QListWidget::itemDoubleClicked, this, &TurnTick);
   connect(FormatComboBox, &QComboBox::currentIndexChanged, this, &TTezFullForm::ShowText);
   connect(RelBitBtn, &QPushButton::clicked, this, &TTezFullForm::RelatedClick);
   connect(TezTreeBitBtn, &QPushButton::clicked, this, [this] {
@@ -75,9 +41,6 @@ TTezFullForm::TTezFullForm(Workstation& workstation, TickedTerms& ticked, QWidge
     accept();
     emit showInTree(term);
   });
-  connect(CloseBitBtn, &QPushButton::clicked, this, &QDialog::reject);
-  LocaliseWindow(this, workstation_.catalogue());
-  ApplyFontFace(this, ResolveFontFace(VocabularyText(workstation_.files().fonts.face)));
 }
 
 int TTezFullForm::Open(int mfn, int select_level) {
@@ -104,20 +67,13 @@ bool TTezFullForm::ShowRecord(int mfn) {
   TezFullCheckListBox->clear();
   for (size_t i = 0; i < lines_.size(); ++i) {
     const TezViewLine& line = lines_[i];
-    auto* item = new QListWidgetItem(VocabularyText(line.text), TezFullCheckListBox);
     if (line.title) {
-      item->setFlags(Qt::NoItemFlags);
       const bool next_tickable = i + 1 < lines_.size() && lines_[i + 1].tickable;
-      item->setForeground(next_tickable ? Qt::red : Qt::blue);
-      QFont bold = item->font();
-      bold.setBold(true);
-      item->setFont(bold);
-    } else if (line.tickable) {
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-      item->setCheckState(ticked_.IndexOfTerm(line.text) >= 0 ? Qt::Checked : Qt::Unchecked);
-    } else {
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      AddTitleLine(TezFullCheckListBox, VocabularyText(line.text), next_tickable ? Qt::red : Qt::blue, true);
+      continue;
     }
+    QListWidgetItem* item = AddRecordLine(TezFullCheckListBox, VocabularyText(line.text), line.tickable);
+    if (line.tickable) item->setCheckState(ticked_.IndexOfTerm(line.text) >= 0 ? Qt::Checked : Qt::Unchecked);
   }
   filling_ = false;
   TezFullCheckListBox->setCurrentRow(1);

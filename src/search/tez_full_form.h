@@ -67,7 +67,6 @@ class TTezFullForm : public QDialog {
   QTextBrowser* TextPane;
   QPushButton* RelBitBtn;
   QPushButton* TezTreeBitBtn;
-  QPushButton* CloseBitBtn;
 };
 
 }  // namespace talum

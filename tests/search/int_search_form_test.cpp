@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -292,6 +293,58 @@ TEST_F(MultiSourceSearchTest, AuthorityHeadingsFromTheDictionaryAndTheFragment) 
   EXPECT_EQ(page->dictionaryRows().front().text, first);
   EXPECT_FALSE(page->previousButton()->isEnabled());
   EXPECT_TRUE(prompt_.records.empty());
+}
+
+// The tick and kind columns are pictures; a screen reader hears what they mean.
+TEST_F(MultiSourceSearchTest, TickAndKindPicturesAreReadOutInWords) {
+  const auto heard = [](QTableWidget* grid, int row, int column) {
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    return table->cellAt(row, column)->text(QAccessible::Name).toStdString();
+  };
+  const std::string ticked = workstation_->Message(1521);
+  const std::string not_ticked = workstation_->Message(1522);
+  ASSERT_FALSE(ticked.empty());
+  ASSERT_NE(ticked, not_ticked);
+
+  // Authors: a see-reference, then ticked; its cell drawn anew.
+  Form()->ChooseSource(kAuthors);
+  AuthorityPage* authors = Form()->authorityPage();
+  authors->keyEdit()->setText("pushkin");
+  authors->Refill();
+  ASSERT_FALSE(authors->dictionaryRows().empty());
+  ASSERT_EQ(authors->dictionaryRows()[0].kind, "1");
+  QTableWidget* grid = authors->dictionaryGrid();
+  EXPECT_EQ(heard(grid, 0, 1), workstation_->Message(802));
+  EXPECT_EQ(heard(grid, 0, 0), not_ticked);
+  const QRect tick_cell = grid->visualItemRect(grid->item(0, 0));
+  const QImage clear = grid->viewport()->grab(tick_cell).toImage();
+  authors->ToggleRow(grid, 0);
+  EXPECT_EQ(heard(grid, 0, 0), ticked);
+  EXPECT_NE(grid->viewport()->grab(tick_cell).toImage(), clear);
+  authors->pages()->setCurrentIndex(1);
+  authors->fragmentBox()->setEditText("Пушкин");
+  authors->SearchFragment();
+  for (size_t i = 0; i < authors->fragmentRows().size(); ++i) {
+    if (authors->fragmentRows()[i].kind != "3") continue;
+    EXPECT_EQ(heard(authors->fragmentGrid(), static_cast<int>(i), 1), workstation_->Message(1520));
+  }
+
+  // The thesaurus: descriptors with their relations, a non-descriptor without a tick box.
+  Form()->ChooseSource(kThesaurusSource);
+  ThesaurusPage* thesaurus = Form()->thesaurusPage();
+  thesaurus->fragmentBox()->setEditText("русская");
+  thesaurus->SearchWords();
+  QTableWidget* terms = thesaurus->fragmentGrid();
+  const int poetry = RowOf(terms, "Русская поэзия");
+  ASSERT_GE(poetry, 0);
+  EXPECT_EQ(heard(terms, poetry, 1).rfind(workstation_->Message(835) + ", " + workstation_->Message(837), 0), 0u)
+      << heard(terms, poetry, 1);
+  EXPECT_EQ(heard(terms, poetry, 0), not_ticked);
+  thesaurus->fragmentBox()->setEditText("стихи");
+  thesaurus->SearchWords();
+  ASSERT_EQ(terms->rowCount(), 1);
+  EXPECT_EQ(heard(terms, 0, 1).rfind(workstation_->Message(836), 0), 0u) << heard(terms, 0, 1);
+  EXPECT_TRUE(heard(terms, 0, 0).empty()) << "no tick box";
 }
 
 TEST_F(MultiSourceSearchTest, TheAuthorityFullViewFollowsSeeAlsoHeadingsAndGoesBackToTheDictionary) {
