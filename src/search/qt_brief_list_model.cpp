@@ -1,8 +1,44 @@
 #include "search/qt_brief_list_model.h"
 
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <algorithm>
+
 #include "search/brief_list.h"
+#include "search/qt_search_pictures.h"
 
 namespace talum {
+namespace {
+
+class MarkColumnDelegate : public QStyledItemDelegate {
+ public:
+  MarkColumnDelegate(QPixmap picture, QObject* parent) : QStyledItemDelegate(parent), picture_(std::move(picture)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->fillRect(option.rect, option.palette.button());
+    if (index.data().toString() != BriefListModel::kMarkText) return;
+    const QPoint corner = option.rect.center() - QPoint(picture_.width() / 2, picture_.height() / 2);
+    painter->drawPixmap(corner, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+}  // namespace
+
+QPixmap BriefMarkPicture(const QTableView& grid) {
+  return MarkPicture(std::max(8, grid.verticalHeader()->defaultSectionSize() - 4));
+}
+
+void DrawBriefMarks(QTableView* grid, const QPixmap& picture) {
+  grid->horizontalHeader()->setSectionResizeMode(BriefListModel::kMarkColumn, QHeaderView::Fixed);
+  grid->setItemDelegateForColumn(BriefListModel::kMarkColumn, new MarkColumnDelegate(picture, grid));
+  grid->setColumnWidth(BriefListModel::kMarkColumn, grid->verticalHeader()->defaultSectionSize() + 4);
+}
 
 BriefListModel::BriefListModel(const BriefList& list, QString text_header, QIcon mark_header, QObject* parent)
     : QAbstractTableModel(parent),

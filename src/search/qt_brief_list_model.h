@@ -5,7 +5,10 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
+
+class QTableView;
 
 namespace talum {
 
@@ -43,5 +46,11 @@ class BriefListModel : public QAbstractTableModel {
   QIcon mark_header_;
   int rows_ = 0;  // the rows the view was last told of
 };
+
+// The mark picture for the rows of `grid` (also the mark column's header).
+QPixmap BriefMarkPicture(const QTableView& grid);
+// The mark column of `grid`, a brief list's view: the button-face colour, and
+// `picture` centred in a marked row's cell; as wide as a row is high.
+void DrawBriefMarks(QTableView* grid, const QPixmap& picture);
 
 }  // namespace talum

@@ -8,16 +8,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include "search/qt_brief_list_model.h"
-#include "search/qt_search_pictures.h"
 #include "search/qt_sort_key_field.h"
 #include "search/query_history.h"
 #include "search/search_operation.h"
@@ -34,23 +31,6 @@ constexpr int kMarkColumn = BriefListModel::kMarkColumn;
 constexpr int kTextColumn = BriefListModel::kTextColumn;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The mark column: the button-face colour, and the mark picture centred in a
-// marked row's cell.
-class MarkColumnDelegate : public QStyledItemDelegate {
- public:
-  MarkColumnDelegate(QPixmap picture, QObject* parent) : QStyledItemDelegate(parent), picture_(std::move(picture)) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    painter->fillRect(option.rect, option.palette.button());
-    if (index.data().toString() != BriefListModel::kMarkText) return;
-    const QPoint corner = option.rect.center() - QPoint(picture_.width() / 2, picture_.height() / 2);
-    painter->drawPixmap(corner, picture_);
-  }
-
- private:
-  QPixmap picture_;
-};
 
 int Digits(int number) {
   int digits = 1;
@@ -76,8 +56,7 @@ BriefListPanel::BriefListPanel(Workstation& workstation, const QueryHistory& his
       widgets_(widgets),
       actions_(actions) {
   QTableView* grid = widgets.grid;
-  const int row_height = grid->verticalHeader()->defaultSectionSize();
-  const QPixmap mark = MarkPicture(std::max(8, row_height - 4));
+  const QPixmap mark = BriefMarkPicture(*grid);
   model_ = new BriefListModel(list_, Text(workstation_.Message(msg::kBriefText)), QIcon(mark), this);
   grid->setModel(model_);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -86,10 +65,8 @@ BriefListPanel::BriefListPanel(Workstation& workstation, const QueryHistory& his
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-  grid->horizontalHeader()->setSectionResizeMode(kMarkColumn, QHeaderView::Fixed);
   grid->horizontalHeader()->setStretchLastSection(true);
-  grid->setItemDelegateForColumn(kMarkColumn, new MarkColumnDelegate(mark, grid));
-  grid->setColumnWidth(kMarkColumn, row_height + 4);
+  DrawBriefMarks(grid, mark);
   grid->viewport()->installEventFilter(this);
   // "Копировать ссылку": the marked records, or the record under the pointer when none is marked.
   grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -28,6 +28,7 @@
 #include "search/select_form.h"
 #include "station/ini_key.h"
 #include "station/message_numbers.h"
+#include "station/font_settings.h"
 #include "station/profile_keys.h"
 #include "station/workstation.h"
 #include "widgets/qt_selector_combo_box.h"
@@ -86,10 +87,20 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
   RelationBriefRecGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   RelationBriefRecGrid->setTabKeyNavigation(false);
   RelationBriefRecGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  model_ = new BriefListModel(list_, QString(), QIcon(), this);
+  RelationBriefRecGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // One line a record, in the rows of the main brief list; as many rows as fit.
+  const FontSettings& fonts = workstation_.files().fonts;
+  RelationBriefRecGrid->setWordWrap(false);
+  RelationBriefRecGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  RelationBriefRecGrid->verticalHeader()->setDefaultSectionSize(fonts.GridRowHeight());
+  QFont font = RelationBriefRecGrid->font();
+  font.setPointSize(fonts.base_size);
+  RelationBriefRecGrid->setFont(font);
+  const QPixmap mark = BriefMarkPicture(*RelationBriefRecGrid);
+  model_ = new BriefListModel(list_, QString(), QIcon(mark), this);
   RelationBriefRecGrid->setModel(model_);
-  RelationBriefRecGrid->setColumnWidth(BriefListModel::kPositionColumn, 5 * workstation_.files().fonts.base_size);
-  RelationBriefRecGrid->setColumnWidth(BriefListModel::kMarkColumn, 2 * workstation_.files().fonts.base_size);
+  RelationBriefRecGrid->setColumnWidth(BriefListModel::kPositionColumn, 5 * fonts.base_size);
+  DrawBriefMarks(RelationBriefRecGrid, mark);
   list_row->addWidget(RelationBriefRecGrid, 1);
   RelationScrollBar = new QScrollBar(Qt::Vertical, widgets_.page);
   RelationScrollBar->setObjectName("RelationScrollBar");
@@ -155,6 +166,8 @@ RelationPanel::RelationPanel(Workstation& workstation, const Widgets& widgets, H
                       RelationAddBitBtn, RelationMarkPriorBitBtn, RelationMarkNextBitBtn};
   for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   RelationBriefRecGrid->installEventFilter(this);
+  RelationBriefRecGrid->viewport()->installEventFilter(this);
+  grid_viewport_ = RelationBriefRecGrid->viewport();
 }
 
 RelationPanel::~RelationPanel() = default;
@@ -235,14 +248,24 @@ void RelationPanel::FillSortOrders(const std::vector<SortOrder>& orders) {
   source_.SetSort(RelationSortComboBox->currentData().toString().toStdString(), list_.sortLimit());
 }
 
-// Another order: the relations are searched again in it.
+// Another order: the related records are read again in it; the selected
+// record stays selected and the marks stay on their records.
 void RelationPanel::SortChanged() {
   sort_key_->Close();
   source_.SetSort(RelationSortComboBox->currentData().toString().toStdString(), list_.sortLimit());
-  searched_ = false;
-  loaded_ = false;
-  if (widgets_.pages->currentIndex() != 1) return;
-  Load();
+  if (widgets_.pages->currentIndex() != 1 || workstation_.Busy()) {
+    searched_ = false;
+    loaded_ = false;
+    return;
+  }
+  if (loaded_ && hits_ > 0) {
+    const bool other_record = list_.Resort();
+    Refresh();
+    if (other_record) RowSelected(list_.selectedRow());
+  } else {
+    searched_ = false;
+    Load();
+  }
   RelationBriefRecGrid->setFocus();
 }
 
@@ -352,6 +375,15 @@ void RelationPanel::ToggleMark(int row) {
   Refresh();
 }
 
+// The rows follow the list's height; the selected record stays selected.
+void RelationPanel::FitRows() {
+  const int row_height = std::max(1, RelationBriefRecGrid->verticalHeader()->defaultSectionSize());
+  const int rows = std::max(1, RelationBriefRecGrid->viewport()->height() / row_height);
+  if (rows == list_.rowCount() || workstation_.Busy()) return;
+  list_.Resize(rows);
+  Refresh();
+}
+
 void RelationPanel::MoveToMark(BriefMove move) {
   if (workstation_.Busy() || !list_.Move(move)) return;
   Refresh();
@@ -400,6 +432,11 @@ void RelationPanel::AddToResults() {
 // Space marks (Enter and Insert do not); Up and Down at the window's ends move it,
 // Page Up and Page Down go to the scroll bar.
 bool RelationPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Compared by address only: the list may be on its way out.
+  if (watched == grid_viewport_ && event->type() == QEvent::Resize) {
+    FitRows();
+    return false;
+  }
   if (watched != RelationBriefRecGrid || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   const int row = list_.selectedRow();

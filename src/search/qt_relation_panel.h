@@ -56,6 +56,7 @@ class RelationPanel : public QObject {
     // portion is empty for a sorted result, which the list reads in its order.
     std::function<void(QueryRow row, SearchPortion portion, BriefMarks marks, QString sort)> add_query;
   };
+  // The rows before the list is laid out; then as many as fit.
   static constexpr int kRows = 12;
 
   RelationPanel(Workstation& workstation, const Widgets& widgets, Hooks hooks, TRelationFullForm* full_form,
@@ -120,6 +121,7 @@ class RelationPanel : public QObject {
   void SortKeyTyped(const QString& key);
   // The previous or next marked related record.
   void MoveToMark(BriefMove move);
+  void FitRows();
 
   Workstation& workstation_;
   Widgets widgets_;
@@ -146,6 +148,7 @@ class RelationPanel : public QObject {
   bool filling_ = false;
   TSelectorComboBox* RelationSortComboBox;
   QTableView* RelationBriefRecGrid;
+  const QObject* grid_viewport_ = nullptr;
   QScrollBar* RelationScrollBar;
   QPushButton* RelationFullBitBtn;
   QPushButton* RelationAddBitBtn;

@@ -17,13 +17,6 @@ constexpr int kGap = 4;  // between the pictures and before the text
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QPixmap StatePicture(const QStyle* style, RubricState state) {
-  const QStyle::StandardPixmap picture = state == RubricState::kOpen     ? QStyle::SP_DirOpenIcon
-                                         : state == RubricState::kClosed ? QStyle::SP_DirClosedIcon
-                                                                         : QStyle::SP_FileIcon;
-  return style->standardIcon(picture).pixmap(kPictureSize, kPictureSize);
-}
-
 int CountColumnWidth(const QFontMetrics& metrics) { return metrics.horizontalAdvance(QStringLiteral("999999")) + kGap; }
 
 }  // namespace
@@ -40,7 +33,10 @@ void SetRubricItem(QListWidgetItem* item, const Rubric& rubric, const std::vecto
 }
 
 RubricItemDelegate::RubricItemDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), see_also_(SeeAlsoPicture().pixmap(kPictureSize, kPictureSize)) {}
+    : QStyledItemDelegate(parent), see_also_(SeeAlsoPicture().pixmap(kPictureSize, kPictureSize)) {
+  for (const RubricState state : {RubricState::kLeaf, RubricState::kClosed, RubricState::kOpen})
+    states_[static_cast<int>(state)] = RubricStatePicture(state);
+}
 
 void RubricItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem item = option;
@@ -66,24 +62,22 @@ void RubricItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   if (selected)
     painter->fillRect(QRect(connector_x, rect.top(), rect.right() - connector_x + 1, rect.height()),
                       item.palette.highlight());
-  QPen line_pen(item.palette.color(QPalette::Mid));
-  line_pen.setStyle(Qt::DotLine);
-  painter->setPen(line_pen);
+  painter->setPen(item.palette.color(QPalette::Dark));
   for (int k = 0; k + 1 < level; ++k) {
     if (!lines[k]) continue;
     const int x = indent_x + k * level_width_ + level_width_ / 2;
     painter->drawLine(x, rect.top(), x, rect.bottom());
   }
   // The connector: down from the item above, on to the next item of this level when one follows.
-  if (selected) painter->setPen(QPen(item.palette.color(QPalette::HighlightedText), 1, Qt::DotLine));
+  if (selected) painter->setPen(item.palette.color(QPalette::HighlightedText));
   const int connector_mid = connector_x + level_width_ / 2;
   const bool next = !lines.isEmpty() && lines.back();
   painter->drawLine(connector_mid, rect.top(), connector_mid, next ? rect.bottom() : middle_y);
   painter->drawLine(connector_mid, middle_y, connector_x + level_width_, middle_y);
 
   int x = connector_x + level_width_;
-  const auto state = static_cast<RubricState>(index.data(kRubricStateRole).toInt());
-  painter->drawPixmap(x, middle_y - kPictureSize / 2, StatePicture(style, state));
+  const int state = std::clamp(index.data(kRubricStateRole).toInt(), 0, 2);
+  painter->drawPixmap(x, middle_y - kPictureSize / 2, states_[state]);
   x += kPictureSize + kGap;
   if (index.data(kRubricSeeAlsoRole).toBool()) {
     painter->drawPixmap(x, middle_y - kPictureSize / 2, see_also_);

@@ -44,6 +44,7 @@ class RubricItemDelegate : public QStyledItemDelegate {
  private:
   int level_width_ = 14;
   QPixmap see_also_;
+  QPixmap states_[3];  // by RubricState
 };
 
 // The tree: a drag of an item carries its code.

@@ -37,6 +37,7 @@ constexpr int kCodeHeader = 178;
 constexpr int kRubricHeader = 179;
 constexpr int kSeeAlsoMark = 803;
 constexpr int kSeeAlsoColumn = 2;
+constexpr int kCellMargins = 12;  // pixels around a cell's text
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const char* hint) {
   auto* button = new QPushButton(caption, parent);
@@ -97,8 +98,9 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
   RubGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   RubGrid->setTabKeyNavigation(false);
   const int character = workstation_.files().fonts.base_size;
-  RubGrid->setColumnWidth(0, 5 * character);
-  RubGrid->setColumnWidth(1, 7 * character);
+  RubGrid->setColumnWidth(RubricTable::kCountColumn,
+                          std::max(5 * character, RubGrid->horizontalHeader()->sectionSizeHint(RubricTable::kCountColumn)));
+  RubGrid->setColumnWidth(RubricTable::kCodeColumn, 7 * character);
   RubGrid->setColumnWidth(kSeeAlsoColumn, std::max(2 * character, 24));
   RubGrid->setAccessibleName("@26");
   table_layout->addWidget(RubGrid, 1);
@@ -109,8 +111,10 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
   RubLookBitBtn = Button(page, "RubLookBitBtn", QString(), "@23");
   RubLookBitBtn->setIcon(SeeAlsoPicture());
   RubOutBitBtn = Button(page, "RubOutBitBtn", "@26", "@26");
-  RubUpDownBitBtn = Button(page, "RubUpDownBitBtn", QStringLiteral("±"), "@22");
-  RubFragBitBtn = Button(page, "RubFragBitBtn", QStringLiteral("…"), "@24");
+  RubUpDownBitBtn = Button(page, "RubUpDownBitBtn", QString(), "@22");
+  RubUpDownBitBtn->setIcon(RubricStatePicture(RubricState::kClosed));
+  RubFragBitBtn = Button(page, "RubFragBitBtn", QString(), "@24");
+  RubFragBitBtn->setIcon(FragmentSearchPicture());
   RubSelectBitBtn = Button(page, "RubSelectBitBtn", "@18", "@18");
   for (QPushButton* button : {RubLookBitBtn, RubOutBitBtn, RubUpDownBitBtn, RubFragBitBtn, RubSelectBitBtn})
     buttons->addWidget(button);
@@ -155,7 +159,7 @@ RubricatorPanel::RubricatorPanel(Workstation& workstation, QWidget* page,
     }
     const int row = RubGrid->currentRow();
     if (row < 0) return;
-    RubFindKeyEdit->setText(RubGrid->item(row, 1)->text());
+    RubFindKeyEdit->setText(RubGrid->item(row, RubricTable::kCodeColumn)->text());
     LocateTyped();
   });
   // Tab walks the list shown, the buttons, then the key field.
@@ -243,7 +247,7 @@ void RubricatorPanel::SeeAlso() {
   if (tablePageShown()) {
     const int row = RubGrid->currentRow();
     if (row < 0 || !RubGrid->item(row, kSeeAlsoColumn)->data(Qt::UserRole).toBool()) return;
-    code = RubGrid->item(row, 1)->text().toStdString();
+    code = RubGrid->item(row, RubricTable::kCodeColumn)->text().toStdString();
     text = RubGrid->item(row, 3)->text().toStdString();
   } else {
     const int item = CurrentItem();
@@ -285,7 +289,8 @@ void RubricatorPanel::FillTable(const std::vector<Rubric>& rubrics) {
   for (const Rubric& rubric : rubrics) codes.push_back(rubric.code);
   const std::vector<int> counts = source_->Counts(codes);
   RubGrid->setRowCount(static_cast<int>(rubrics.size()));
-  int widest = 0;
+  int widest = 0;       // characters
+  int widest_code = 0;  // pixels
   for (size_t i = 0; i < rubrics.size(); ++i) {
     const int row = static_cast<int>(i);
     const int count = i < counts.size() ? std::max(counts[i], 0) : 0;
@@ -301,9 +306,13 @@ void RubricatorPanel::FillTable(const std::vector<Rubric>& rubrics) {
     RubGrid->setItem(row, kSeeAlsoColumn, mark);
     RubGrid->setItem(row, 3, new QTableWidgetItem(Text(rubrics[i].text)));
     widest = std::max(widest, static_cast<int>(rubrics[i].code.size()));
+    widest_code = std::max(widest_code, RubGrid->fontMetrics().horizontalAdvance(Text(rubrics[i].code)));
   }
+  // As many characters as the longest code, never narrower than the font draws it or than the header.
   const int character = workstation_.files().fonts.base_size;
-  RubGrid->setColumnWidth(1, std::max(widest * character, RubGrid->horizontalHeader()->sectionSizeHint(1)));
+  RubGrid->setColumnWidth(RubricTable::kCodeColumn,
+                          std::max({widest * character, widest_code + kCellMargins,
+                                    RubGrid->horizontalHeader()->sectionSizeHint(RubricTable::kCodeColumn)}));
   RubGrid->setCurrentCell(0, 0);
   RubOutBitBtn->setEnabled(true);
   if (!tablePageShown()) Switch();
@@ -325,7 +334,7 @@ void RubricatorPanel::Switch() {
 
 void RubricatorPanel::TakeTableCode() {
   const int row = RubGrid->currentRow();
-  if (row >= 0 && RubGrid->item(row, 1)) take_code_(RubGrid->item(row, 1)->text().toStdString());
+  if (row >= 0 && RubGrid->item(row, RubricTable::kCodeColumn)) take_code_(RubGrid->item(row, RubricTable::kCodeColumn)->text().toStdString());
 }
 
 // Enter acts, Escape switches, other characters go on in the key field.

@@ -64,6 +64,44 @@ QIcon SeeAlsoPicture() {
   }));
 }
 
+QPixmap RubricStatePicture(RubricState state) {
+  return Painted(kSize, [state](QPainter& painter) {
+    painter.setPen(LinePen(QColor(90, 90, 90), 1.0));
+    if (state == RubricState::kLeaf) {
+      // A page with its corner turned down.
+      QPainterPath page;
+      page.moveTo(3.5, 1.5);
+      page.lineTo(9.5, 1.5);
+      page.lineTo(12.5, 4.5);
+      page.lineTo(12.5, 14.5);
+      page.lineTo(3.5, 14.5);
+      page.closeSubpath();
+      painter.setBrush(Qt::white);
+      painter.drawPath(page);
+      painter.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
+      painter.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+      painter.setPen(LinePen(QColor(150, 150, 150), 1.0));
+      for (const qreal y : {7.5, 9.5, 11.5}) painter.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+      return;
+    }
+    painter.setBrush(QColor(250, 250, 250));
+    painter.drawRect(QRectF(2.5, 2.5, 11, 11));
+    painter.setPen(LinePen(QColor(30, 30, 30), 1.6));
+    painter.drawLine(QPointF(5, 8), QPointF(11, 8));
+    if (state == RubricState::kClosed) painter.drawLine(QPointF(8, 5), QPointF(8, 11));
+  });
+}
+
+QIcon FragmentSearchPicture() {
+  return QIcon(Painted(kSize, [](QPainter& painter) {
+    painter.setPen(LinePen(QColor(60, 60, 60), 1.8));
+    painter.setBrush(QColor(220, 235, 255));
+    painter.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    painter.setPen(LinePen(QColor(60, 60, 60), 2.6));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+  }));
+}
+
 QPixmap TickPicture(bool ticked) {
   return Painted(kSize, [ticked](QPainter& painter) {
     painter.setPen(LinePen(QColor(90, 90, 90), 1.0));
@@ -80,7 +118,6 @@ QPixmap TickPicture(bool ticked) {
 }
 
 QPixmap RowKindPicture(KindPicture kind) {
-  if (kind == KindPicture::kNone) return {};
   return Painted(kSize, [kind](QPainter& painter) {
     switch (kind) {
       case KindPicture::kHeadingWithReferences:

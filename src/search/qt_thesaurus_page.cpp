@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "records/code_page.h"
+#include "search/qt_search_pictures.h"
 #include "search/qt_vocabulary_widgets.h"
 #include "search/vocabulary_requests.h"
 #include "search/vocabulary_words.h"
@@ -199,6 +200,9 @@ QTreeWidgetItem* ThesaurusPage::MakeNode(const TezTerm& term, int depth) {
   node->setData(0, kMfnRole, term.mfn);
   node->setData(0, kDepthRole, depth);
   node->addChild(new QTreeWidgetItem(QStringList{kPlaceholder}));
+  // Until it is expanded every node may have children; the picture tells those
+  // that do (the others keep its room empty, so that the texts stand in line).
+  node->setIcon(0, QIcon(RowKindPicture(term.has_narrower ? KindPicture::kNarrower : KindPicture::kNone)));
   // Nodes above the selection level get no tick box.
   node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   if (NodeTickable(node)) {

@@ -226,25 +226,32 @@ TEST_F(BrowsePanelsTest, TheRelationsListAddsToTheResultsAndShowsInFull) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return full->shownMfn() == mfns[1]; }, 5000));
   full->close();
 
-  // Sorted by title: the same records, in the order of their sort texts.
+  // Sorted by title: the same records, in the order of their sort texts (all
+  // of them at hand, whatever the rows show). The first volume stays selected,
+  // the first by title too.
   main_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
   ASSERT_TRUE(sort_allowed);
-  std::set<int> unsorted;
-  for (int row = 1; row <= std::min(relations->hits(), relations->list().rowCount()); ++row)
-    unsorted.insert(relations->list().Line(row)->mfn);
+  QTest::keyClick(relations->grid(), Qt::Key_Up);
+  const auto held = [relations] {
+    std::vector<int> mfns;
+    for (const BriefLine& line : relations->list().cache().entries.brief) mfns.push_back(line.mfn);
+    return mfns;
+  };
+  const std::vector<int> unsorted = held();
+  ASSERT_EQ(static_cast<int>(unsorted.size()), relations->hits());
   ASSERT_EQ(sort->itemText(0).toStdString(), workstation_->Message(43));
   sort->setCurrentIndex(sort->findData("SORTT"));
   EXPECT_EQ(QApplication::focusWidget(), relations->grid());
-  std::set<int> sorted;
+  const std::vector<int> sorted = held();
   std::string previous;
-  for (int row = 1; row <= std::min(relations->hits(), relations->list().rowCount()); ++row) {
-    sorted.insert(relations->list().Line(row)->mfn);
-    const std::string key = CollationKey(relations->list().Line(row)->text);
-    EXPECT_LE(previous, key) << row;
+  for (const BriefLine& line : relations->list().cache().entries.brief) {
+    const std::string key = CollationKey(line.text);
+    EXPECT_LE(previous, key) << line.mfn;
     previous = key;
   }
-  EXPECT_EQ(sorted, unsorted);
+  EXPECT_EQ(std::set<int>(sorted.begin(), sorted.end()), std::set<int>(unsorted.begin(), unsorted.end()));
+  EXPECT_EQ(relations->list().Line(1)->mfn, sorted.front());
 
   // Added to the results: a new query of the same records in the same order, the second one marked.
   relations->grid()->setFocus();

@@ -1,8 +1,8 @@
 // The relations tab's marked-record buttons and sort key field in the started
 // main window against a real talumd with the demo library: the buttons show
 // while a related record is marked and move between the marks (the full view
-// following), and a typed sort key selects the first related record that
-// reaches it in the chosen order.
+// following); another order keeps the marks on their records, and a typed sort
+// key selects the first related record that reaches it in that order.
 #include "search/qt_relation_panel.h"
 
 #include <gtest/gtest.h>
@@ -95,19 +95,33 @@ TEST_F(RelationPanelTest, MarkedButtonsShowWithMarksAndMoveBetweenThem) {
   EXPECT_FALSE(next->isVisible());
 }
 
-TEST_F(RelationPanelTest, ATypedSortKeySelectsTheFirstRecordThatReachesIt) {
+TEST_F(RelationPanelTest, AnotherOrderKeepsTheMarksAndATypedSortKeySelects) {
   QLineEdit* field = relations_->sortKeyField();
   EXPECT_FALSE(field->isVisible());
   // Without a sort order nothing is typed.
   QTest::sendKeyEvent(QTest::Click, relations_->grid(), Qt::Key_A, QStringLiteral("Т"), Qt::NoModifier);
   EXPECT_FALSE(field->isVisible());
 
+  // The last record marked: the mark stays on it in another order.
+  const int last = std::min(relations_->hits(), relations_->list().rowCount());
+  const int marked = relations_->list().Line(last)->mfn;
+  relations_->grid()->setCurrentIndex(relations_->grid()->model()->index(last - 1, 2));
+  Press(Qt::Key_Space);
   TSelectorComboBox* sort = relations_->sortSelector();
   ASSERT_TRUE(sort->isEnabled());
   sort->setCurrentIndex(sort->findData("SORTT"));
   ASSERT_EQ(QApplication::focusWidget(), relations_->grid());
+  ASSERT_EQ(relations_->list().marks().Count(), 1);
+  EXPECT_TRUE(relations_->list().marks().Marked(marked));
+  const std::vector<BriefLine>& sorted = relations_->list().cache().entries.brief;
+  ASSERT_EQ(relations_->list().cache().start, 0);
+  int position = 0;
+  for (size_t i = 0; i < sorted.size(); ++i)
+    if (sorted[i].mfn == marked) position = static_cast<int>(i) + 1;
+  ASSERT_GT(position, 0);
+  ASSERT_EQ(relations_->list().marks().positions().Count(), 1);
+  EXPECT_EQ(relations_->list().marks().positions().Get(0), position) << "the marked moves follow the new order";
   // The key: the beginning of the last related record's sort text.
-  const int last = std::min(relations_->hits(), relations_->list().rowCount());
   const QString key = QString::fromStdString(relations_->list().Line(last)->text).left(3);
   ASSERT_EQ(key.size(), 3);
   QTest::sendKeyEvent(QTest::Click, relations_->grid(), Qt::Key_A, key.left(1), Qt::NoModifier);
