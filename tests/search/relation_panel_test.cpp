@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -72,6 +73,13 @@ TEST_F(RelationPanelTest, MarkedButtonsShowWithMarksAndMoveBetweenThem) {
   ASSERT_EQ(relations_->list().marks().Count(), 2);
   EXPECT_TRUE(previous->isVisible() && previous->isEnabled());
   EXPECT_TRUE(next->isVisible() && next->isEnabled());
+  // Tab reaches them after the list's buttons.
+  relations_->addButton()->setFocus();
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), previous);
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  relations_->grid()->setFocus();
 
   // From the second record: on to the third, round to the first, back to the third.
   Press(Qt::Key_Up);

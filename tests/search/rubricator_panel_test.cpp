@@ -105,6 +105,7 @@ TEST_F(RubricatorPanelTest, ARubricDraggedIntoTheQueryGivesItsCode) {
   EXPECT_TRUE(main_->queryPanel()->Terms()[0].Empty());
 
   // From the table (rubrics a fragment finds) onto the brief list: taken and searched at once.
+  main_->queryPanel()->ClearTerms(false);
   TRubFragForm* fragment = panel_->fragmentWindow();
   QTimer::singleShot(0, fragment, [fragment] {
     fragment->keyField()->setText(QStringLiteral("поэзия"));
