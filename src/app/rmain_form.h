@@ -60,6 +60,7 @@ class TComplexSearchForm;
 class TIntSearchForm;
 class TUnicodeForm;
 class TWaitForm;
+class TPrintForm;
 
 class TRmainForm : public QMainWindow {
   Q_OBJECT
@@ -75,12 +76,13 @@ class TRmainForm : public QMainWindow {
     ResultWindow* export_window = nullptr;
     ResultWindow* print_window = nullptr;
     OrderCommand* orders = nullptr;       // the order road of the reader services
+    TPrintForm* order_printout = nullptr;  // prints the orders a reader wished printed
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
   ~TRmainForm() override;
 
-  void SetCompanions(const Companions& companions) { companions_ = companions; }
+  void SetCompanions(const Companions& companions);
 
   // Start-up state for the program and its tests.
   bool started() const { return started_; }
