@@ -1,5 +1,6 @@
 #include "output/print_text_kinds.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,8 +14,10 @@ namespace {
 // Tags that end a paragraph of the text, opening or closing.
 constexpr std::array<std::string_view, 12> kBreakingTags = {"br", "p",  "div", "tr", "li", "table",
                                                             "h1", "h2", "h3",  "h4", "h5", "h6"};
-// Elements whose content is no text of the page.
-constexpr std::array<std::string_view, 4> kHiddenElements = {"head", "script", "style", "title"};
+// Elements whose content is no text of the page: raw text up to their end tag,
+// and the head, whose tags are read.
+constexpr std::array<std::string_view, 3> kRawTextElements = {"script", "style", "title"};
+constexpr std::string_view kHead = "head";
 // A character reference longer than this is no reference.
 constexpr size_t kMaxReferenceLength = 10;
 
@@ -23,6 +26,15 @@ std::string LowerAscii(std::string_view text) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
+}
+
+// Where `needle` (lower-case ASCII) first stands in `text` from `from` on, in any
+// letter case; the text's end when nowhere.
+size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), needle.begin(),
+                                 needle.end(), [&](char a, char b) { return lower(a) == b; });
+  return static_cast<size_t>(found - text.begin());
 }
 
 // The name of the tag whose text (after "<") is `tag`: letters and digits after
@@ -180,11 +192,15 @@ std::string RtfAsHtml(std::string_view rtf) {
 
 std::string HtmlPlainText(std::string_view html) {
   ParagraphText text;
-  std::string hidden;  // the element whose content is skipped, while in one
+  std::string hidden;  // the head while in it: its content is skipped
   size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
-    if (c == '<') {
+    // "<" begins a tag only before a letter, "/", "!" or "?"; otherwise it is text.
+    const char after = i + 1 < html.size() ? html[i + 1] : '\0';
+    const bool tag = c == '<' && ((after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z') || after == '/' ||
+                                  after == '!' || after == '?');
+    if (tag) {
       if (html.substr(i, 4) == "<!--") {
         const size_t end = html.find("-->", i + 4);
         i = end == std::string_view::npos ? html.size() : end + 3;
@@ -199,7 +215,12 @@ std::string HtmlPlainText(std::string_view html) {
         if (closing && name == hidden) hidden.clear();
         continue;
       }
-      if (!closing && Contains(kHiddenElements, name)) {
+      if (!closing && Contains(kRawTextElements, name)) {
+        // Whatever stands before the end tag is no markup.
+        i = FindNoCase(html, "</" + name, i);
+        continue;
+      }
+      if (!closing && name == kHead) {
         hidden = name;
         continue;
       }
