@@ -76,12 +76,12 @@ class Service {
   // any format when there is no formatter; -7 when the budget is spent. The bare
   // format "@" runs the format the database's format-selection table chooses for
   // the record, as the workstation's full display does.
-  int Format(RequestWork& work, const Database& database, const AnswerList& rec,
-                    std::string_view format, std::string& out);
+  int Format(RequestWork& work, const Database& database, const AnswerList& rec, std::string_view format,
+             std::string& out);
   // Appends "MFN" or "MFN#text" lines for hits [first, first + count) to answer;
   // 0, or the code that stopped it (-5, -7; 0 with the answer too large).
-  int AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
-                     int first, int count, std::string_view format, Answer& answer);
+  int AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits, int first, int count,
+              std::string_view format, Answer& answer);
 
   DataFolder& folder_;
   ServerLimits limits_;
