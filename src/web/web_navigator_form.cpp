@@ -221,8 +221,11 @@ void TWebNavigatorForm::BuildHistoryPane() {
   layout->addWidget(HistoryListWidget, 1);
   layout->addLayout(buttons);
   HistoryPane->setMaximumWidth(260);
-  connect(HistoryListWidget, &QListWidget::itemActivated, this,
+  // A click on an entry goes to its page, and so does Enter (the list's own
+  // activation would want a double click).
+  connect(HistoryListWidget, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { HistoryEntryActivated(HistoryListWidget->row(item)); });
+  HistoryListWidget->installEventFilter(this);
   connect(DeleteHistoryButton, &QPushButton::clicked, this, [this] {
     history_.Remove(static_cast<size_t>(std::max(0, HistoryListWidget->currentRow())));
     FillHistoryList();
@@ -613,6 +616,13 @@ bool TWebNavigatorForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DisplayButton && event->type() == QEvent::FocusOut) {
     DisplayButton->setEnabled(false);
     ResultLabel->clear();
+  }
+  if (watched == HistoryListWidget && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      HistoryEntryActivated(HistoryListWidget->currentRow());
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
