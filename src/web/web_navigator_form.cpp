@@ -155,7 +155,8 @@ void TWebNavigatorForm::BuildTools() {
   HistoryToolButton =
       ToolButton(this, "HistoryToolButton", Text(workstation_.Message(msg::kHistory)), QStyle::SP_FileDialogDetailedView);
   HistoryToolButton->setCheckable(true);
-  HelpToolButton = ToolButton(this, "HelpToolButton", Text(workstation_.Message(msg::kHelp)), QStyle::SP_DialogHelpButton);
+  HelpToolButton =
+      ToolButton(this, "HelpToolButton", Text(workstation_.Message(msg::kHelp)), QStyle::SP_MessageBoxQuestion);
   connect(BackToolButton, &QToolButton::clicked, this, &TWebNavigatorForm::Back);
   connect(ForwardToolButton, &QToolButton::clicked, this, &TWebNavigatorForm::Forward);
   connect(StopToolButton, &QToolButton::clicked, this, [this] { page_->triggerAction(QWebEnginePage::Stop); });

@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -105,6 +107,16 @@ class WebNavigatorTest : public StartedMainWindowTest {
     EXPECT_EQ(talum.exitCode(), 0) << talum.readAllStandardError().toStdString();
     return QString::fromUtf8(talum.readAllStandardOutput());
   }
+  // With TALUM_SCREENSHOT_DIR set (scripts/screenshot), a picture of the
+  // navigator as the screen shows it.
+  void SaveScreenshot(const char* name) {
+    const char* folder = std::getenv("TALUM_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    QTest::qWait(500);  // the browser paints on its own
+    QPixmap picture = navigator_->screen()->grabWindow(navigator_->winId());
+    if (picture.isNull()) picture = navigator_->grab();
+    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/" + name)) << name;
+  }
   // Fills the search form of the site and sends it.
   void SearchWords(const QString& words) {
     RunScript(navigator_->browser(),
@@ -142,6 +154,7 @@ TEST_F(WebNavigatorTest, TheMultiSourceCommandOnASiteDatabasePassesTheSelectionB
     QTest::mouseClick(navigator_->okButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator_->displayButton()->isEnabled(); }, kWait));
     EXPECT_EQ(navigator_->resultLabel()->text(), QString::fromStdString(workstation_->Message(49)) + " 2");
+    SaveScreenshot("talumr-navigator-search.png");
     EXPECT_TRUE(navigator_->displayButton()->hasFocus());
     QTest::keyClick(navigator_->displayButton(), Qt::Key_Space);
   });
