@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -108,14 +107,12 @@ class WebNavigatorTest : public StartedMainWindowTest {
     return QString::fromUtf8(talum.readAllStandardOutput());
   }
   // With TALUM_SCREENSHOT_DIR set (scripts/screenshot), a picture of the
-  // navigator as the screen shows it.
+  // navigator, drawn by itself.
   void SaveScreenshot(const char* name) {
     const char* folder = std::getenv("TALUM_SCREENSHOT_DIR");
     if (!folder || !*folder) return;
     QTest::qWait(500);  // the browser paints on its own
-    QPixmap picture = navigator_->screen()->grabWindow(navigator_->winId());
-    if (picture.isNull()) picture = navigator_->grab();
-    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(folder) + "/" + name)) << name;
+    EXPECT_TRUE(navigator_->grab().save(QString::fromLocal8Bit(folder) + "/" + name)) << name;
   }
   // Fills the search form of the site and sends it.
   void SearchWords(const QString& words) {
