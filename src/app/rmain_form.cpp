@@ -653,6 +653,8 @@ void TRmainForm::ApplyProfile() {
 
 void TRmainForm::MultiSourceCommand() {
   if (!opened_ || workstation_.Busy()) return;
+  // A database that lists search sites is searched through them.
+  if (OpenSearchSites()) return;
   query_panel_->ClearTerms(false);
   if (int_form_->Open() == TIntSearchForm::kDisplay) panels_.BriefRecGrid->setFocus();
 }
@@ -686,7 +688,7 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   menuItem("SearchComplMainMenuItem")->setEnabled(search.complex_search);
   menuItem("SearchSeqMainMenuItem")->setEnabled(search.sequential_search);
   int_form_->SetDatabase(opened.name, search);
-  menuItem("SearchIntMainMenuItem")->setEnabled(!search.sources.empty());
+  menuItem("SearchIntMainMenuItem")->setEnabled(!search.sources.empty() || !search.web_resources.empty());
   {
     // Rebuilt quietly: the display learns the choice once, at the end.
     const QSignalBlocker quiet(FormatComboBox);

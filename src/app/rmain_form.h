@@ -123,8 +123,9 @@ class TRmainForm : public QMainWindow {
   // The help window; null until help was first asked for.
   THelpForm* helpForm() const { return help_form_.get(); }
 
-  // The multi-source command (menu item and tool button): the multi-source
-  // search over the open database's sources.
+  // The multi-source command (menu item and tool button): the web navigator on
+  // the open database's search sites when it lists any, else the multi-source
+  // search over its sources.
   void MultiSourceCommand();
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);

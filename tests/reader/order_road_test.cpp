@@ -25,6 +25,7 @@
 #include "reader/rqst_form.h"
 #include "reader/wss_form.h"
 #include "records/record.h"
+#include "station/database_menus.h"
 #include "card_main_window_test.h"
 #include "modal_steps.h"
 
@@ -99,7 +100,7 @@ TEST_F(OrderRoadTest, TheOrderCommandAndAnOrdinaryOrder) {
   ASSERT_EQ(Notices().size(), 1u);
   EXPECT_TRUE(Notices()[0].ends_with(" - заказ уже существует")) << Notices()[0];
 
-  main_->OpenDatabase(1);
+  main_->OpenDatabase(static_cast<int>(*FindDatabase(main_->databases(), "ATHR")));
   ASSERT_EQ(main_->openedDatabase()->name, "ATHR");
   EXPECT_FALSE(OrderButton()->isEnabled()) << "ATHR is closed to orders";
   main_->OpenDatabase(0);
