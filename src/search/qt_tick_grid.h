@@ -14,8 +14,8 @@ namespace talum {
 class Workstation;
 
 // The messages a screen reader says for a tick cell.
-inline constexpr int kTickedMessage = 1521;
-inline constexpr int kNotTickedMessage = 1522;
+inline constexpr int kTickedMessage = 1514;
+inline constexpr int kNotTickedMessage = 1515;
 
 class TickGrid : public QTableWidget {
  public:

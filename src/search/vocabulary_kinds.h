@@ -27,7 +27,7 @@ struct RowKindLook {
 };
 
 // The words of a heading with see, see-also or linked headings.
-inline constexpr int kHeadingWithReferencesMessage = 1520;
+inline constexpr int kHeadingWithReferencesMessage = 1513;
 
 // An authority row's kind ("3", "0", "1" or empty, see HeadingKind).
 RowKindLook AuthorityKindLook(std::string_view kind);

@@ -302,8 +302,8 @@ TEST_F(MultiSourceSearchTest, TickAndKindPicturesAreReadOutInWords) {
     QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
     return table->cellAt(row, column)->text(QAccessible::Name).toStdString();
   };
-  const std::string ticked = workstation_->Message(1521);
-  const std::string not_ticked = workstation_->Message(1522);
+  const std::string ticked = workstation_->Message(1514);
+  const std::string not_ticked = workstation_->Message(1515);
   ASSERT_FALSE(ticked.empty());
   ASSERT_NE(ticked, not_ticked);
 
@@ -327,7 +327,7 @@ TEST_F(MultiSourceSearchTest, TickAndKindPicturesAreReadOutInWords) {
   authors->SearchFragment();
   for (size_t i = 0; i < authors->fragmentRows().size(); ++i) {
     if (authors->fragmentRows()[i].kind != "3") continue;
-    EXPECT_EQ(heard(authors->fragmentGrid(), static_cast<int>(i), 1), workstation_->Message(1520));
+    EXPECT_EQ(heard(authors->fragmentGrid(), static_cast<int>(i), 1), workstation_->Message(1513));
   }
 
   // The thesaurus: descriptors with their relations, a non-descriptor without a tick box.

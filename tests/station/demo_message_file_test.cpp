@@ -99,7 +99,7 @@ TEST_F(DemoMessageFileTest, EveryCaptionReferenceInTheWindowCodeHasText) {
 
 TEST_F(DemoMessageFileTest, FileIsWindows1251WithMessageNOnLineNPlusOne) {
   ASSERT_NE(catalogue_, nullptr);
-  EXPECT_EQ(catalogue_->size(), 1513u);  // up to message 1512
+  EXPECT_EQ(catalogue_->size(), 1516u);  // up to message 1515
   EXPECT_EQ(catalogue_->Message(92), "Отмена");
   EXPECT_EQ(catalogue_->Message(866), "Таблица символов");
   // Shown right after message 1238, so it keeps its leading blank.
