@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "records/numbers.h"
-#include "records/record.h"
 #include "server/ini_file.h"
 
 namespace talum {
@@ -45,11 +44,6 @@ double WeightOf(const std::vector<Posting>& postings, int32_t mfn, const Ranking
   return weight;
 }
 
-bool InWord(char c) {
-  const unsigned char byte = static_cast<unsigned char>(c);
-  return byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 }  // namespace
 
 RankingSettings RankingSettings::FromProfile(std::string_view profile_text) {
@@ -64,35 +58,12 @@ RankingSettings RankingSettings::FromProfile(std::string_view profile_text) {
   return settings;
 }
 
-int CountWords(std::string_view text) {
-  int words = 0;
-  bool inside = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '^') {
-      ++i;  // the subfield code
-      inside = false;
-      continue;
-    }
-    const bool in_word = InWord(text[i]);
-    if (in_word && !inside) ++words;
-    inside = in_word;
-  }
-  return words;
-}
-
 int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
                     WorkBudget& budget, std::vector<int>& lengths) {
   lengths.clear();
-  AnswerList rec;
   for (const int32_t mfn : hits) {
     if (!budget.SpendRecord()) return kCodeWorkBudgetSpent;
-    int words = 0;
-    if (store.Read(mfn, rec) == 0) {
-      for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
-        if (Holds(tags, rec[i].tag)) words += CountWords(rec[i].text);
-      }
-    }
-    lengths.push_back(words);
+    lengths.push_back(store.FieldWords(mfn, tags));
   }
   return 0;
 }

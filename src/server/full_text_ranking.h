@@ -33,14 +33,9 @@ struct RankingSettings {
   static RankingSettings FromProfile(std::string_view profile_text);
 };
 
-// The number of words of a text as the length of a record counts them: runs of
-// letters and digits (any byte above 127 counts as a letter), a subfield mark
-// ("^" and its code) standing between words.
-int CountWords(std::string_view text);
-
 // The full-text length of each hit: the words of its fields with the tags `tags`
-// (a missing record counts 0), read from `store`, each record spent from the
-// budget. 0, or -7 when the budget is spent.
+// (a missing record counts 0), as `store` keeps them with the record, each record
+// spent from the budget. 0, or -7 when the budget is spent.
 int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
                     WorkBudget& budget, std::vector<int>& lengths);
 

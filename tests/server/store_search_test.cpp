@@ -261,6 +261,9 @@ INSERT INTO terms VALUES(1, 'K=PEACE', 2), (2, 'K=WAR', 1);
     EXPECT_EQ(read, (std::vector<Posting>{{1, 200, 1, 3}, {2, 200, 1, 1}}));
     EXPECT_EQ(Search("\"K=WAR\" * \"K=PEACE\""), (std::vector<int32_t>{1}));
   }
+  // The word counts of the fields are made once, at the first opening.
+  EXPECT_EQ(store_->FieldWords(1, {200}), 3);
+  EXPECT_EQ(store_->FieldWords(2, {200}), 1);
   // A rewrite finds the record's old terms in its converted list.
   AnswerList rec;
   ASSERT_EQ(store_->Read(1, rec), 0);
@@ -269,6 +272,48 @@ INSERT INTO terms VALUES(1, 'K=PEACE', 2), (2, 'K=WAR', 1);
   ASSERT_EQ(terms.size(), 1u);
   EXPECT_EQ(terms[0].term, "K=PEACE");
   EXPECT_EQ(terms[0].count, 2);
+}
+
+// The word counts of the fields follow every way a record is written, and a store
+// of the second version, which kept none, gets them counted when it is opened.
+TEST_F(StoreTest, FieldWordsFollowEveryWrite) {
+  const int32_t single = Add("WAR AND PEACE");
+  std::vector<AnswerList> bulk(2);
+  for (AnswerList& rec : bulk) RecNew(rec);
+  RecInsertField(bulk[0], 200, 0, "^AOne^ETwo three");
+  RecInsertField(bulk[1], 330, 0, "four five");
+  TermBatch none = BatchOf({{}, {}});
+  ASSERT_EQ(store_->AppendNew(bulk, none), 0);
+  std::vector<AnswerList> added(1);
+  RecNew(added[0]);
+  RecInsertField(added[0], 200, 0, "six");
+  std::vector<int32_t> mfns;
+  ASSERT_EQ(store_->AddRecords(added, mfns), 0);
+
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(single, rec), 0);
+  RecInsertField(rec, 330, 0, "a long note, of six words");
+  ASSERT_EQ(store_->Write(rec, {}), 0);
+  const auto counts = [&] {
+    std::vector<int> words;
+    for (int32_t mfn = 1; mfn <= 5; ++mfn) words.push_back(store_->FieldWords(mfn, {200, 330}));
+    words.push_back(store_->FieldWords(1, {200}));
+    return words;
+  };
+  const std::vector<int> expected = {9, 3, 2, 1, 0, 3};  // MFN 5 does not exist
+  EXPECT_EQ(counts(), expected);
+
+  store_.reset();
+  {
+    SqliteDb db;
+    std::string error;
+    ASSERT_TRUE(db.Open((dir_ / "db.sqlite").string(), error)) << error;
+    ASSERT_TRUE(db.Exec("DROP TABLE record_words; PRAGMA user_version=1;", &error)) << error;
+  }
+  for (int open = 0; open < 2; ++open) {
+    Reopen();
+    EXPECT_EQ(counts(), expected);
+  }
 }
 
 TEST_F(StoreTest, SearchLanguage) {
