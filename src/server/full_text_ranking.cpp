@@ -68,14 +68,25 @@ int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::v
   return 0;
 }
 
-void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
+void ReadHitPostings(Store& store, const std::vector<int32_t>& hits, std::vector<KeptTerm>& words) {
+  if (hits.empty()) return;
+  for (KeptTerm& word : words) {
+    word.postings.clear();
+    store.PostingsBetween(word.term, word.truncated, hits.front(), hits.back(), word.postings);
+    if (!word.tags.empty()) {
+      std::erase_if(word.postings, [&word](const Posting& p) { return !Holds(word.tags, p.tag); });
+    }
+  }
+}
+
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTerm>& words,
               int64_t records, const RankingSettings& settings) {
   if (hits.size() < 2 || lengths.size() != hits.size()) return;
   const double average = std::max(
       1.0, std::accumulate(lengths.begin(), lengths.end(), 0.0) / static_cast<double>(lengths.size()));
   const double n = static_cast<double>(std::max<int64_t>(records, 1));
   std::vector<double> scores(hits.size(), 0.0);
-  for (const KeptTermPostings& word : words) {
+  for (const KeptTerm& word : words) {
     const double df = static_cast<double>(word.records);
     const double idf = std::log(1.0 + (n - df + 0.5) / (df + 0.5));
     for (size_t i = 0; i < hits.size(); ++i) {

@@ -39,13 +39,18 @@ struct RankingSettings {
 int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
                     WorkBudget& budget, std::vector<int>& lengths);
 
+// Gives each word of the query (as the search kept it) its postings among the MFNs
+// from the first hit to the last (`hits` ascending), in the fields the search
+// looked in.
+void ReadHitPostings(Store& store, const std::vector<int32_t>& hits, std::vector<KeptTerm>& words);
+
 // Orders `hits` best first by their BM25 scores (records of equal score keep MFN
-// order). `words` holds the postings of each word of the query as the search kept
-// them; only those of the hits are weighed, an occurrence in a title line counting
+// order). `words` holds each word of the query with its postings among the hits
+// (ReadHitPostings) and the number of records holding it; an occurrence in a title line counting
 // title_boost times and in an author line author_boost times. `lengths[i]` is the
 // word count of hits[i] (its full-text fields), `records` the number of records in
 // the database.
-void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTerm>& words,
               int64_t records, const RankingSettings& settings);
 
 }  // namespace talum

@@ -246,6 +246,17 @@ bool Store::Prepare(std::string& error) {
       {prefix_postings_,
        "SELECT p.data FROM terms t JOIN posting_segments p ON p.term_id = t.id "
        "WHERE t.term >= ?1 AND t.term < ?2"},
+      // The segments of a term from the last one that begins at or before the
+      // first MFN (it may hold it) to the last one that begins at or before the last.
+      {postings_between_,
+       "SELECT data FROM posting_segments WHERE term_id = ?1 AND first_mfn <= ?3 AND first_mfn >= "
+       "COALESCE((SELECT MAX(first_mfn) FROM posting_segments WHERE term_id = ?1 AND first_mfn <= ?2), ?2) "
+       "ORDER BY first_mfn"},
+      {prefix_postings_between_,
+       "SELECT p.data FROM terms t JOIN posting_segments p ON p.term_id = t.id "
+       "WHERE t.term >= ?1 AND t.term < ?2 AND p.first_mfn <= ?4 AND p.first_mfn >= "
+       "COALESCE((SELECT MAX(q.first_mfn) FROM posting_segments q WHERE q.term_id = t.id AND "
+       "q.first_mfn <= ?3), ?3)"},
       {live_mfns_,
        "SELECT mfn FROM records WHERE mfn >= ?1 AND mfn <= ?2 AND (status & 1) = 0 ORDER BY mfn"},
   };
@@ -553,6 +564,31 @@ int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, si
   const int code = AppendSegmentRows(prefix_postings_, out, limit);
   std::sort(out.begin() + first, out.end());
   return code;
+}
+
+void Store::PostingsBetween(std::string_view term, bool truncated, int32_t first, int32_t last,
+                            std::vector<Posting>& out) {
+  const size_t start = out.size();
+  if (truncated) {
+    std::string upper(term);
+    upper.push_back(kAboveAnyByte);
+    prefix_postings_between_.Reset();
+    prefix_postings_between_.Bind(1, term);
+    prefix_postings_between_.Bind(2, upper);
+    prefix_postings_between_.Bind(3, first);
+    prefix_postings_between_.Bind(4, last);
+    AppendSegmentRows(prefix_postings_between_, out, SIZE_MAX);
+  } else if (const int64_t id = TermId(term, false); id != 0) {
+    postings_between_.Reset();
+    postings_between_.Bind(1, id);
+    postings_between_.Bind(2, first);
+    postings_between_.Bind(3, last);
+    AppendSegmentRows(postings_between_, out, SIZE_MAX);
+  }
+  const auto outside = std::remove_if(out.begin() + start, out.end(),
+                                      [&](const Posting& p) { return p.mfn < first || p.mfn > last; });
+  out.erase(outside, out.end());
+  if (truncated) std::sort(out.begin() + start, out.end());
 }
 
 std::vector<int32_t> Store::LiveMfns(int32_t first, int32_t last) {

@@ -99,6 +99,11 @@ class Store : public PostingSource {
   std::vector<TermCount> Terms(std::string_view start, int count, bool forward);
   int Postings(std::string_view term, std::vector<Posting>& out, size_t limit) override;
   int PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) override;
+  // The postings of a term (with `truncated`, of every term it begins) whose MFNs
+  // lie from `first` to `last`, sorted, appended; only the segments that can hold
+  // such MFNs are read.
+  void PostingsBetween(std::string_view term, bool truncated, int32_t first, int32_t last,
+                       std::vector<Posting>& out);
   // MFNs of records that exist and are not deleted, from `first` to `last`.
   std::vector<int32_t> LiveMfns(int32_t first, int32_t last);
   // The words of the fields of record mfn with the tags `tags`, as counted when the
@@ -127,6 +132,7 @@ class Store : public PostingSource {
   SqliteStatement term_id_, insert_term_, add_term_, add_count_, drop_empty_terms_;
   SqliteStatement record_terms_, put_record_terms_, record_words_, put_record_words_;
   SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
+  SqliteStatement postings_between_, prefix_postings_between_;
   PostingSegments segments_;
 };
 

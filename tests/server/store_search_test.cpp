@@ -274,6 +274,40 @@ INSERT INTO terms VALUES(1, 'K=PEACE', 2), (2, 'K=WAR', 1);
   EXPECT_EQ(terms[0].count, 2);
 }
 
+// Postings read for an MFN range, as ranking reads those of its hits, are the
+// term's postings in that range, whichever segments the range starts and ends in,
+// for a term and for every term a prefix begins.
+TEST_F(StoreTest, PostingsBetweenTwoMfnsAreThoseOfTheWholeList) {
+  constexpr int kRecords = 3000;  // three segments and more per common term
+  std::vector<AnswerList> records(kRecords);
+  std::vector<std::vector<IndexEntry>> entries(kRecords);
+  for (int i = 0; i < kRecords; ++i) {
+    RecNew(records[i]);
+    RecInsertField(records[i], 200, 0, "x");
+    entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 330, 2, 4}};
+    if (i % 2 == 0) entries[i].push_back({"K=COMMONER", 606, 1, 1});
+    if (i % 7 == 0) entries[i].push_back({"K=RARE", 200, 1, 2});
+  }
+  TermBatch batch = BatchOf(entries);
+  ASSERT_EQ(store_->AppendNew(records, batch), 0);
+  const std::pair<int32_t, int32_t> ranges[] = {{1, 1},       {1000, 1100}, {1023, 2049}, {2990, 5000},
+                                                {0, kRecords}, {5000, 6000}, {8, 7}};
+  for (const auto& [term, truncated] : {std::pair{"K=COMMON", false}, {"K=COMMON", true}, {"K=RARE", false},
+                                        {"K=NONE", false}, {"K=NONE", true}}) {
+    std::vector<Posting> all;
+    ASSERT_EQ(truncated ? store_->PrefixPostings(term, all, SIZE_MAX) : store_->Postings(term, all, SIZE_MAX), 0);
+    for (const auto& [first, last] : ranges) {
+      std::vector<Posting> expected;
+      for (const Posting& p : all) {
+        if (p.mfn >= first && p.mfn <= last) expected.push_back(p);
+      }
+      std::vector<Posting> between;
+      store_->PostingsBetween(term, truncated, first, last, between);
+      EXPECT_EQ(between, expected) << term << (truncated ? "$ " : " ") << first << "-" << last;
+    }
+  }
+}
+
 // The word counts of the fields follow every way a record is written, and a store
 // of the second version, which kept none, gets them counted when it is opened.
 TEST_F(StoreTest, FieldWordsFollowEveryWrite) {
