@@ -103,6 +103,7 @@ TSeqSearchForm::TSeqSearchForm(Workstation& workstation, const QueryHistory& his
 
   OperTabbedNotebook = new QTabWidget(this);
   OperTabbedNotebook->setObjectName("OperTabbedNotebook");
+  OperTabbedNotebook->setAccessibleName(QStringLiteral("Вид условия"));
   auto* presence_page = new QWidget(OperTabbedNotebook);
   auto* presence_layout = new QVBoxLayout(presence_page);
   QGroupBox* presence_box = RadioGroup(presence_page, 109, {115, 116}, presence_);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -55,10 +56,20 @@ bool IsPointerInput(QEvent::Type type) {
   }
 }
 
-// Typing and moving about, which wait for the exchange's end; keys with Ctrl,
-// Alt or Meta are commands.
+// Typing, moving about and the editing keys of a text field (Ctrl+A before a
+// new word among them), which wait for the exchange's end; other keys with
+// Ctrl, Alt or Meta are commands.
 bool IsTypedKey(const QKeyEvent& key) {
-  return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (!(key.modifiers() & Qt::ControlModifier)) return true;
+  for (const QKeySequence::StandardKey editing :
+       {QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord}) {
+    if (key.matches(editing)) return true;
+  }
+  return false;
 }
 
 }  // namespace

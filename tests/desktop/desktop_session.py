@@ -19,6 +19,8 @@ import tempfile
 import time
 import unittest
 
+from slow_relay import SlowRelay
+
 SKIP = 77  # the exit status ctest reads as "skipped"
 ACCESSIBILITY_BUS = None  # the launcher's process, shared by the sessions of one run
 # The X key symbols of the Russian letters а to я, ё among them.
@@ -37,7 +39,7 @@ class Skip(Exception):
 
 def needed_tools():
     """The missing programs and modules, by name."""
-    tools = ("Xvfb", "openbox", "xdotool", "xmodmap", "xwd", "convert", "dbus-run-session", "dbus-send")
+    tools = ("Xvfb", "openbox", "xdotool", "xmodmap", "xset", "xwd", "convert", "dbus-run-session", "dbus-send")
     missing = [tool for tool in tools if not shutil.which(tool)]
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         missing.append("at-spi2-core")
@@ -124,9 +126,10 @@ class DesktopSession:
     """Xvfb, the accessibility bus, talumd and talumr. Use as a context
     manager; `profile_edits` are (old, new) replacements in the reader
     profile before the server starts, `config_edits` in the workstation's
-    local configuration."""
+    local configuration. With `through_relay` the workstation reaches talumd
+    through a SlowRelay (`relay`), whose delay the test sets."""
 
-    def __init__(self, screen="1280x900", profile_edits=(), config_edits=()):
+    def __init__(self, screen="1280x900", profile_edits=(), config_edits=(), through_relay=False):
         self.build = BUILD
         self.source = SOURCE
         self.screen = screen
@@ -135,6 +138,8 @@ class DesktopSession:
         self.processes = []
         self.folder = tempfile.mkdtemp(prefix="talum-desktop-")
         self.app = None
+        self.through_relay = through_relay
+        self.relay = None
 
     # --- start and end -------------------------------------------------
 
@@ -152,6 +157,8 @@ class DesktopSession:
     def __exit__(self, *exc):
         for process in reversed(self.processes):
             process.end()
+        if self.relay:
+            self.relay.end()
         if exc and exc[0] is not None and hasattr(self, "workstation_log"):
             with open(self.workstation_log, errors="replace") as log:
                 sys.stderr.write("--- talumr's output ---\n" + log.read()[-4000:])
@@ -181,6 +188,9 @@ class DesktopSession:
                             for i, name in enumerate(CYRILLIC_KEYSYMS))
         subprocess.run(["xmodmap", "-"], input=mapping, text=True, check=True,
                        env=dict(os.environ, DISPLAY=self.display))
+        # No key repeat: on a busy machine a key held down a moment too long
+        # between xdotool's press and release would repeat its letter.
+        subprocess.run(["xset", "r", "off"], check=True, env=dict(os.environ, DISPLAY=self.display))
         # A window manager, as on a reader's desktop: it activates windows and
         # gives them the keyboard.
         self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -225,6 +235,8 @@ class DesktopSession:
                 match = re.search(r"^listening .*:(\d+)$", said.read(), re.M)
             return match and match.group(1)
         self.port = wait_for("talumd's port", port, timeout=15)
+        if self.through_relay:
+            self.relay = SlowRelay(int(self.port))
 
     def _start_workstation(self):
         station = os.path.join(self.folder, "station")
@@ -233,7 +245,8 @@ class DesktopSession:
         os.makedirs(self.home)
         with open(os.path.join(self.source, "data", "demo", "ctalumr.ini")) as file:
             config = file.read()
-        config = re.sub(r"(?m)^ServerPort=.*$", "ServerPort=" + self.port, config)
+        port = str(self.relay.port) if self.relay else self.port
+        config = re.sub(r"(?m)^ServerPort=.*$", "ServerPort=" + port, config)
         for old, new in self.config_edits:
             config = config.replace(old, new)
         with open(os.path.join(station, "ctalumr.ini"), "w") as file:
@@ -368,14 +381,15 @@ class DesktopSession:
 
 class SharedSessionTest(unittest.TestCase):
     """Tests that share one session, started before the first of them (with
-    `profile_edits`) and ready when the key field has the focus; they run in
-    the order of their names."""
+    `profile_edits`, through a relay when `through_relay`) and ready when the
+    key field has the focus; they run in the order of their names."""
 
     profile_edits = ()
+    through_relay = False
 
     @classmethod
     def setUpClass(cls):
-        cls.session = DesktopSession(profile_edits=cls.profile_edits)
+        cls.session = DesktopSession(profile_edits=cls.profile_edits, through_relay=cls.through_relay)
         cls.desk = cls.session.__enter__()
         try:
             try:

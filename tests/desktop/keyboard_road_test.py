@@ -5,7 +5,9 @@ Checks that every control of the main window has a name, that Tab and
 Shift+Tab walk the main areas, that F10 opens the menus, that a word typed in
 the dictionary key field is taken with Enter and Insert, and that Page Down and
 Down walk a large result portion after portion with the focus kept in the brief
-list after every exchange with the server.
+list after every exchange with the server. Keys typed while the server is
+still answering are not lost: the workstation reaches talumd through a relay
+that can hold the answers back.
 
 Usage: keyboard_road_test.py BUILD_DIR SOURCE_DIR [SCREENSHOT.png]
 Exit status 77 (skipped) only when a tool it needs is not installed.
@@ -34,9 +36,19 @@ class KeyboardRoadTest(SharedSessionTest):
     # begins in the main window. The dictionary waits for a typing pause of
     # a second, so that it is read once per typed word.
     profile_edits = [("UniversalReader=0", "UniversalReader=1"), ("DictionSence=300", "DictionSence=1000")]
+    through_relay = True
 
     def table(self, ident):
         return self.desk.must_find(*ident)
+
+    def key_text(self):
+        key_field = self.desk.must_find(*KEY_FIELD)
+        key_field.clear_cache()
+        return key_field.queryText().getText(0, -1)
+
+    def selected_term(self, dictionary):
+        selected = dictionary.queryTable().getSelectedRows()
+        return (selected and self.desk.cells(dictionary, 1)[selected[0]]) or ""
 
     def expect_focus(self, ident, after):
         try:
@@ -72,11 +84,7 @@ class KeyboardRoadTest(SharedSessionTest):
         terms = self.table(TERMS)
         dictionary = self.table(DICTIONARY)
         self.desk.type("пушкин")
-
-        def selected_term():
-            selected = dictionary.queryTable().getSelectedRows()
-            return selected and self.desk.cells(dictionary, 1)[selected[0]]
-        wait_for("the dictionary at ПУШКИН", lambda: (selected_term() or "").startswith("ПУШКИН"))
+        wait_for("the dictionary at ПУШКИН", lambda: self.selected_term(dictionary).startswith("ПУШКИН"))
         self.expect_focus(KEY_FIELD, "the dictionary read")
         self.desk.key("Return")
         wait_for("the term in the query", lambda: self.desk.cells(terms, 0)[0].startswith("ПУШКИН"))
@@ -85,7 +93,7 @@ class KeyboardRoadTest(SharedSessionTest):
         # The keys go on working: another word in place of the first, taken with Insert.
         self.desk.key("ctrl+a")
         self.desk.type("лирик")
-        wait_for("the dictionary at ЛИРИК", lambda: (selected_term() or "").startswith("ЛИРИК"))
+        wait_for("the dictionary at ЛИРИК", lambda: self.selected_term(dictionary).startswith("ЛИРИК"))
         self.desk.key("Insert")
         wait_for("the second term in the query", lambda: self.desk.cells(terms, 0)[1].startswith("ЛИРИК"))
         self.expect_focus(KEY_FIELD, "Insert")
@@ -141,7 +149,10 @@ class KeyboardRoadTest(SharedSessionTest):
         desk.key("ctrl+a")
         desk.type("поэз")
         dictionary = self.table(DICTIONARY)
-        wait_for("the dictionary at ПОЭЗ", lambda: any(t.startswith("ПОЭЗ") for t in desk.cells(dictionary, 1)))
+        try:
+            wait_for("the dictionary at ПОЭЗ", lambda: any(t.startswith("ПОЭЗ") for t in desk.cells(dictionary, 1)))
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}: the key field reads {self.key_text()!r}") from None
         desk.key("Return")
         terms = self.table(TERMS)
         wait_for("the term in the query", lambda: desk.cells(terms, 0)[0].startswith("ПОЭЗ"))
@@ -180,6 +191,35 @@ class KeyboardRoadTest(SharedSessionTest):
             wait_for(f"the window at {first} after Down", lambda: window_at(first))
             self.expect_focus(BRIEF, f"Down to {first}")
             self.assertEqual(list(brief.queryTable().getSelectedRows()), [rows - 1])
+
+    # --- typing while the server answers ----------------------------------------
+
+    def test_6_keys_typed_while_the_server_answers_are_kept(self):
+        desk = self.desk
+        desk.key("alt+1")
+        self.expect_focus(KEY_FIELD, "Alt+1")
+        desk.key("ctrl+a")
+        relay = desk.relay
+        relay.delay = 3.0
+        try:
+            # The typing pause over, the dictionary is asked for "по"; the rest
+            # of the word is typed while that answer is held.
+            desk.type("по")
+            wait_for("the dictionary's request to be held", lambda: relay.holding > 0, timeout=10, step=0.02)
+            desk.type("эзия")
+            self.assertGreater(relay.holding, 0, "the answer came before the keys were typed")
+        finally:
+            relay.delay = 0.0
+        # The dictionary's answer completes the key in capitals: what follows
+        # was typed after it.
+        try:
+            wait_for("the whole word in the key field", lambda: self.key_text().upper().startswith("ПОЭЗИЯ"),
+                     timeout=30)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}: it reads {self.key_text()!r}") from None
+        dictionary = self.table(DICTIONARY)
+        wait_for("the dictionary at ПОЭЗИЯ", lambda: self.selected_term(dictionary).startswith("ПОЭЗИЯ"), timeout=30)
+        self.expect_focus(KEY_FIELD, "the held keys")
 
 
 class ReaderCardDialogTest(unittest.TestCase):

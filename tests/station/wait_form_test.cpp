@@ -79,8 +79,9 @@ TEST_F(WaitFormTest, ExchangeRunsInTheEventLoopAndTheWindowTakesNoCommand) {
 }
 
 // What is typed during an exchange is held and given, in order, to the control
-// with the focus when the exchange has returned: a Tab moves on between the
-// letters, and Esc is the abort button.
+// with the focus when the exchange has returned: Ctrl+A selects what the word
+// typed after it replaces, a Tab moves on between the letters, and Esc is the
+// abort button.
 TEST_F(WaitFormTest, KeysTypedDuringTheExchangeReachTheirControlsAfterIt) {
   QWidget window;
   auto* first = new QLineEdit(&window);
@@ -89,15 +90,17 @@ TEST_F(WaitFormTest, KeysTypedDuringTheExchangeReachTheirControlsAfterIt) {
   window.show();
   QApplication::setActiveWindow(&window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  first->setText("old");
   first->setFocus();
   server_.AddAnswer({"0"}, 300);
   QTimer::singleShot(100, [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), "ab");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClicks(QApplication::focusWidget(), "cd");
   });
   bool empty_during_wait = false;
-  QTimer::singleShot(200, [&] { empty_during_wait = first->text().isEmpty() && second->text().isEmpty(); });
+  QTimer::singleShot(200, [&] { empty_during_wait = first->text() == "old" && second->text().isEmpty(); });
 
   ASSERT_EQ(NoOperation(engine_, answer_), kExchangeOk);
   EXPECT_TRUE(empty_during_wait) << "held while the exchange runs";

@@ -24,6 +24,10 @@
 * S= subject headings, R= rubrics of the rubricator, BBK= classification
 606 0 (|S=|v606^a/)
 964 0 (|R=|v964/)
+* A rubric is also indexed under the rubrics above it (codes of 2 and 5
+* characters), so that a broad rubric finds and counts its narrower ones.
+964 0 (|R=|v964.2/)
+964 0 (|R=|v964.5/)
 621 0 (|BBK=|v621/)
 * SR= publishers' series
 225 0 (|SR=|v225^a/)
