@@ -46,10 +46,10 @@ void ReadHitPostings(Store& store, const std::vector<int32_t>& hits, std::vector
 
 // Orders `hits` best first by their BM25 scores (records of equal score keep MFN
 // order). `words` holds each word of the query with its postings among the hits
-// (ReadHitPostings) and the number of records holding it; an occurrence in a title line counting
-// title_boost times and in an author line author_boost times. `lengths[i]` is the
-// word count of hits[i] (its full-text fields), `records` the number of records in
-// the database.
+// (ReadHitPostings) and the number of records holding it; an occurrence in a title
+// line counts title_boost times and in an author line author_boost times.
+// `lengths[i]` is the word count of hits[i] (its full-text fields), `records` the
+// number of records in the database.
 void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTerm>& words,
               int64_t records, const RankingSettings& settings);
 
