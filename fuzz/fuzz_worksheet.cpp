@@ -1,10 +1,11 @@
 // The worksheet files of the worksheet form and their menus on arbitrary bytes:
 // the input's lines as a worksheet, each element's parameter read as a menu, tree
 // or dictionary reference, in the one-line form as the menu of option buttons,
-// and as an edit mask; the values of a record holding the input as its field
-// composed back, a picked value spread over the elements, and the input as the
-// formatted term of a dictionary picker; the lines as the picker's menu (sorted
-// and searched by the input) and as its tree (walked by the input).
+// and as an edit mask (the input shown in it and read back as a value); the
+// values of a record holding the input as its field composed back, a picked value
+// spread over the elements, and the input as the formatted term of a dictionary
+// picker; the lines as the picker's menu (sorted and searched by the input) and
+// as its tree (walked by the input).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     talum::ReadFileReference(element.parameter);
     talum::ReadDictionaryReference(element.parameter, "RDR");
     Check(talum::ReadOptions(element.parameter).size() <= talum::kMaxOptions);
-    talum::QtInputMask(element.parameter);
+    const talum::EditMask mask = talum::ReadEditMask(element.parameter);
+    talum::MaskedValue(mask, talum::MaskedText(mask, text));
   }
   talum::QtInputMask(text);
 

@@ -37,6 +37,7 @@
 #include "app/qt_status_clock_panel.h"
 #include "display/qt_display_panel.h"
 #include "net/session.h"
+#include "output/print_form.h"
 #include "records/code_page.h"
 #include "search/debil_form.h"
 #include "search/qt_brief_list_panel.h"
@@ -173,6 +174,16 @@ TRmainForm::TRmainForm(Workstation& workstation, QWidget* parent)
 TRmainForm::~TRmainForm() {
   qApp->removeEventFilter(this);
   delete query_panel_;  // its event filters watch the panels, which go next
+}
+
+void TRmainForm::SetCompanions(const Companions& companions) {
+  companions_ = companions;
+  // The reader services may not print; the print window prints the orders a
+  // reader wished printed.
+  if (companions_.orders && companions_.order_printout) {
+    companions_.orders->SetPrintout(
+        [printer = companions_.order_printout](const std::vector<AnswerList>& orders) { printer->PrintOrders(orders); });
+  }
 }
 
 QAction* TRmainForm::menuItem(const std::string& name) const {
@@ -642,6 +653,8 @@ void TRmainForm::ApplyProfile() {
 
 void TRmainForm::MultiSourceCommand() {
   if (!opened_ || workstation_.Busy()) return;
+  // A database that lists search sites is searched through them.
+  if (OpenSearchSites()) return;
   query_panel_->ClearTerms(false);
   if (int_form_->Open() == TIntSearchForm::kDisplay) panels_.BriefRecGrid->setFocus();
 }
@@ -675,7 +688,7 @@ void TRmainForm::ShowDatabaseOpened(const OpenedDatabase& opened) {
   menuItem("SearchComplMainMenuItem")->setEnabled(search.complex_search);
   menuItem("SearchSeqMainMenuItem")->setEnabled(search.sequential_search);
   int_form_->SetDatabase(opened.name, search);
-  menuItem("SearchIntMainMenuItem")->setEnabled(!search.sources.empty());
+  menuItem("SearchIntMainMenuItem")->setEnabled(!search.sources.empty() || !search.web_resources.empty());
   {
     // Rebuilt quietly: the display learns the choice once, at the end.
     const QSignalBlocker quiet(FormatComboBox);

@@ -60,6 +60,7 @@ class TComplexSearchForm;
 class TIntSearchForm;
 class TUnicodeForm;
 class TWaitForm;
+class TPrintForm;
 
 class TRmainForm : public QMainWindow {
   Q_OBJECT
@@ -75,12 +76,13 @@ class TRmainForm : public QMainWindow {
     ResultWindow* export_window = nullptr;
     ResultWindow* print_window = nullptr;
     OrderCommand* orders = nullptr;       // the order road of the reader services
+    TPrintForm* order_printout = nullptr;  // prints the orders a reader wished printed
   };
 
   explicit TRmainForm(Workstation& workstation, QWidget* parent = nullptr);
   ~TRmainForm() override;
 
-  void SetCompanions(const Companions& companions) { companions_ = companions; }
+  void SetCompanions(const Companions& companions);
 
   // Start-up state for the program and its tests.
   bool started() const { return started_; }
@@ -121,8 +123,9 @@ class TRmainForm : public QMainWindow {
   // The help window; null until help was first asked for.
   THelpForm* helpForm() const { return help_form_.get(); }
 
-  // The multi-source command (menu item and tool button): the multi-source
-  // search over the open database's sources.
+  // The multi-source command (menu item and tool button): the web navigator on
+  // the open database's search sites when it lists any, else the multi-source
+  // search over its sources.
   void MultiSourceCommand();
   // Opens the database at `index` of the selector, as choosing it does.
   void OpenDatabase(int index);

@@ -9,6 +9,7 @@
 #include "cli/progress_line.h"
 #include "cli/server_answers.h"
 #include "format/format_engine.h"
+#include "format/format_selection.h"
 #include "net/server_format_host.h"
 #include "net/server_resources.h"
 #include "station/profile_keys.h"
@@ -26,8 +27,9 @@ constexpr std::string_view kHelp =
     "Writes the records of the database DB, formatted by the server with the\n"
     "format NAME, as one document with the heading lines and the summary, as the\n"
     "workstation prints them. FILE's extension names the kind: .rtf (records of an\n"
-    "RTF format), .html or .htm (records of an HTML format), .pdf (either). An\n"
-    "existing file is overwritten.\n"
+    "RTF format), .html or .htm (records of an HTML format), .pdf (either); with\n"
+    "--format @ records of the other kind are put into the file's. An existing\n"
+    "file is overwritten.\n"
     "\n";
 
 // A file's kind by its extension, in any letter case.
@@ -74,7 +76,9 @@ const char* const kDocumentUsage =
     "  --mfn FROM-TO        the records of an MFN range (\"FROM-\" up to the last)\n"
     "  --mfns LIST          the records of a list: \"5,7,10-12\"\n"
     "  --format NAME        the database's format file NAME.pft (default: the\n"
-    "                       profile's brief format)\n"
+    "                       profile's brief format); @ prints each record in the\n"
+    "                       format the database's format-selection table chooses\n"
+    "                       for it, as the workstation's full display shows it\n"
     "  --heading TEXT       a heading line, bold and centred (up to three)\n"
     "  --page SIZE          A4, A5, A6, Folio, Quarto or WIDTHxHEIGHT in cm\n"
     "                       (default: the profile's page setup, else A4)\n"
@@ -114,7 +118,7 @@ std::string ReadDocumentRequest(const CommandLine& line, DocumentRequest& reques
     return it == line.values.end() ? nullptr : &it->second;
   };
   if (const std::string* format = value("--format")) {
-    if (format->empty() || *format == "@") return "--format needs a format's name";
+    if (format->empty()) return "--format needs a format's name, or @";
     request.format_spec = format->front() == '@' ? *format : "@" + *format;
   }
   if (const std::string* page = value("--page")) {
@@ -189,6 +193,7 @@ int RunPrintDocument(const CommandLine& line, const DocumentRequest& request, st
   settings.headings = request.headings;
   settings.page = page;
   settings.summary_format = Read(profile, profile::kItogPft);
+  settings.kind = request.kind;
   ProgressLine progress(streams.err, command);
   outcome = RunPrint(formats, *source, settings,
                      [&](int64_t fetched, int64_t expected) { return progress(fetched, expected); });
@@ -229,6 +234,10 @@ int RunPrintCommand(std::span<const std::string> all_args, CliStreams streams) {
   if (error.empty() && kind == FileKind::kPdf && !pdf_writer) error = "this talum cannot write PDF";
   if (!error.empty()) return UsageError(streams, "print", error);
   const std::string& path = file->second;
+  // With the format chosen per record the records may be of either kind: the
+  // file's kind is the document's, and records of the other kind are put into it.
+  if (request.format_spec == kFormatChosenPerRecord && kind != FileKind::kPdf)
+    request.kind = kind == FileKind::kRtf ? PrintKind::kRtf : PrintKind::kHtml;
 
   PrintOutcome outcome;
   PageSetup page;

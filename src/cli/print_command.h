@@ -30,7 +30,8 @@ extern const char* const kDocumentUsage;
 struct DocumentRequest {
   std::string database;
   RecordSelection records;
-  std::string format_spec;  // "@NAME"; empty: the profile's brief format
+  std::string format_spec;  // "@NAME", or "@" for the format chosen per record; empty: the profile's brief format
+  std::optional<PrintKind> kind;  // the document's kind, when the command wants one
   std::vector<std::string> headings;
   std::optional<int> paper;                  // --page with a paper's name
   std::optional<std::pair<double, double>> size;  // --page WxH (cm)

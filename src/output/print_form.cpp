@@ -20,6 +20,7 @@
 #include <fstream>
 
 #include "output/mailpar_form.h"
+#include "output/order_printout.h"
 #include "output/page_size_form.h"
 #include "output/print_job.h"
 #include "output/print_mail.h"
@@ -49,6 +50,7 @@ constexpr int64_t kEventsEveryMs = 30;
 
 // The HTML document the print browser loads for paper, in the work folder.
 constexpr std::string_view kPrintPageFile = "@TALUM_print.htm";
+constexpr std::string_view kOrderPageFile = "@TALUM_order.htm";
 
 }  // namespace
 
@@ -375,6 +377,36 @@ bool TPrintForm::DeliverHtml(PrintTarget target, const PrintOutcome& outcome, co
   print_browser_->SetPrinter(nullptr);
   print_browser_->SetMode(TPrintWebBrowserForm::kBrowserOnly);
   return true;
+}
+
+void TPrintForm::PrintOrders(const std::vector<AnswerList>& orders) {
+  const std::optional<OrderPrintout> printout =
+      MakeOrderPrintout(workstation_.formats(), workstation_.resources(), workstation_.profile(), orders);
+  if (!printout) return;
+  if (!page_setup_->loaded()) page_setup_->Load();
+  const PageSetup& page = page_setup_->page();
+  std::string page_file;
+  if (printout->kind == PrintKind::kHtml) {
+    const std::string resolved =
+        html_resolver_ ? html_resolver_(printout->document, printout->database) : printout->document;
+    page_file = WorkFolder() + std::string(kOrderPageFile);
+    CreateWorkFolder(WorkFolder());
+    if (!WriteDocumentFile(page_file, HtmlFileText(resolved, page))) return;
+  }
+  const std::unique_ptr<QPrinter> printer = PaperPrinter();
+  if (!printer) return;
+  if (printout->kind == PrintKind::kRtf) {
+    QTextDocument text;
+    LayOutPrintDocument(text, PrintKind::kRtf, printout->document, page, *printer);
+    text.print(printer.get());
+    return;
+  }
+  print_browser_->SetPrinter(printer.get());
+  print_browser_->SetMode(TPrintWebBrowserForm::kPrintAtOnce);
+  print_browser_->LoadFile(page_file);
+  print_browser_->exec();
+  print_browser_->SetPrinter(nullptr);
+  print_browser_->SetMode(TPrintWebBrowserForm::kBrowserOnly);
 }
 
 bool TPrintForm::Mail(PrintKind kind, std::string body) {

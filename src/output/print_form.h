@@ -13,10 +13,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "output/export_dialog_rules.h"
 #include "output/print_dialog_rules.h"
 #include "output/print_run.h"
+#include "records/answer_list.h"
 #include "station/result_selection.h"
 #include "station/workstation.h"
 
@@ -61,6 +63,11 @@ class TPrintForm : public QDialog, public ResultWindow {
   void SetHtmlResolver(HtmlResolver resolver) { html_resolver_ = std::move(resolver); }
   void SetPrinterCheck(PrinterCheck check) { printer_check_ = std::move(check); }
   void SetFileOpener(FileOpener opener) { file_opener_ = std::move(opener); }
+
+  // The printout of orders just written (order_printout.h), printed at once on
+  // the page setup's page and in its font: RTF through the rich-text document,
+  // HTML in the print browser in mode 0. Nothing without the printout format.
+  void PrintOrders(const std::vector<AnswerList>& orders);
 
   TFormPageSize* pageSetup() const { return page_setup_; }
   TMailparForm* mailParameters() const { return mail_parameters_; }

@@ -1,5 +1,6 @@
 #include "output/print_run.h"
 
+#include "output/print_text_kinds.h"
 #include "records/record.h"
 
 namespace talum {
@@ -39,14 +40,17 @@ PrintOutcome RunPrint(FormatEngine& formats, ExportSource& source, const PrintSe
   AnswerList portion;
   while (!outcome.cancelled && source.NextPortion(portion)) {
     for (const TaggedLine& line : portion) {
-      const std::string text = DecodeLineBreaks(line.text);
+      std::string text = DecodeLineBreaks(line.text);
       if (!text.empty()) {
-        // The first record's text tells the kind of the whole document.
+        // The first record's text tells the kind of the whole document, unless
+        // the caller did.
         if (!opened) {
-          outcome.kind = KindOfBody(text);
+          outcome.kind = settings.kind.value_or(KindOfBody(text));
           document = DocumentHead(outcome.kind, RtfPagePrefix(settings.page), settings.headings);
           opened = true;
         }
+        if (KindOfBody(text) != outcome.kind)
+          text = outcome.kind == PrintKind::kRtf ? HtmlAsRtf(text) : RtfAsHtml(text);
         document += text;
         document += RecordSeparator(text);
         ++outcome.printed;
@@ -64,7 +68,10 @@ PrintOutcome RunPrint(FormatEngine& formats, ExportSource& source, const PrintSe
     document.clear();
     return outcome;
   }
-  if (!opened) document = DocumentHead(outcome.kind, RtfPagePrefix(settings.page), settings.headings);
+  if (!opened) {
+    outcome.kind = settings.kind.value_or(outcome.kind);
+    document = DocumentHead(outcome.kind, RtfPagePrefix(settings.page), settings.headings);
+  }
   const std::string summary =
       PrintSummary(formats, settings.database, settings.summary_format, outcome.counted, &outcome.summary_code);
   document += DocumentTail(outcome.kind, summary);

@@ -37,6 +37,9 @@ struct PrintSettings {
   std::vector<std::string> headings;  // up to three lines; empty ones are left out
   PageSetup page;
   std::string summary_format{profile::kItogPft.fallback};  // a format file of the database
+  // The document's kind when the caller wants one (a file named by its kind);
+  // otherwise the first record's text tells.
+  std::optional<PrintKind> kind;
 };
 
 struct PrintOutcome {
@@ -57,7 +60,9 @@ std::string PrintSummary(FormatEngine& formats, std::string_view database, std::
 
 // The whole run: the records' texts, each with its line breaks decoded and a
 // non-empty one followed by its separator (RecordSeparator), go straight into the
-// document after its head; every record counts, empty or not. `progress` is
+// document after its head; every record counts, empty or not. A text of the other
+// kind than the document's (a format chosen per record) is put into the
+// document's kind first (print_text_kinds.h). `progress` is
 // called after each record; false ends the run there (nothing is composed). The
 // source must already ask for the print format (MakePrintSource).
 PrintOutcome RunPrint(FormatEngine& formats, ExportSource& source, const PrintSettings& settings,

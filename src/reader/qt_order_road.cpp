@@ -50,8 +50,15 @@ OrderOutcome OrderRoad::Order(const AnswerList& record, const std::string& datab
     if (!issues) return OrderOutcome::kDone;
     request.additional = std::move(*issues);
   }
-  composer_.ReportResult(composer_.ComposeAndWrite(request));
+  composer_.ReportResult(Place(request));
   return OrderOutcome::kDone;
+}
+
+int OrderRoad::Place(const OrderRequest& request) {
+  const int written = composer_.ComposeAndWrite(request);
+  // The printout comes before the notice that the orders were made.
+  if (request.print && printout_ && !composer_.written().empty()) printout_(composer_.written());
+  return written;
 }
 
 bool OrderRoad::FillRetroRecord(AnswerList& record) {
@@ -82,7 +89,7 @@ void OrderRoad::OrderRetro(const std::string& database) {
     if (!FillRetroRecord(record)) return;
     OrderRequest request = Confirmed(std::move(record), database);
     request.additional = std::string(kRetroOrder);
-    if (composer_.ComposeAndWrite(request) != 1) {
+    if (Place(request) != 1) {
       prompt.Tell(attention, workstation_.Message(msg::kNothingOrdered), PromptIcon::kInformation);
       return;
     }

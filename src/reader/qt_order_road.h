@@ -26,6 +26,7 @@ class OrderRoad : public OrderCommand {
   OrderOutcome Order(const AnswerList& record, const std::string& database, bool issue_by_issue) override;
   void OrderRetro(const std::string& database) override;
   void ApplyProfile() override { composer_.ReadSettings(); }
+  void SetPrintout(OrderPrintout printout) override { printout_ = std::move(printout); }
 
   TRqstForm* issueDialog() const { return rqst_form_; }
   TWSSForm* worksheetForm() const { return wss_form_; }
@@ -36,12 +37,16 @@ class OrderRoad : public OrderCommand {
   OrderRequest Confirmed(AnswerList record, const std::string& database) const;
   // The worksheet filled until its check finds no error; false when the reader cancelled.
   bool FillRetroRecord(AnswerList& record);
+  // Composes and writes the request's orders, printing those written when the
+  // reader wished it; the composer's result.
+  int Place(const OrderRequest& request);
 
   Workstation& workstation_;
   TRegistrForm& registration_;
   OrderComposer composer_;
   TRqstForm* rqst_form_;
   TWSSForm* wss_form_;
+  OrderPrintout printout_;
 };
 
 }  // namespace talum

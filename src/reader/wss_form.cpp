@@ -147,8 +147,8 @@ TWSSForm::TWSSForm(Workstation& workstation, const WorksheetHelpers& helpers, QW
     SetValue(current_, TextEditor->toPlainText().toStdString());
     FitRowHeight();
   });
-  connect(MaskEditor, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!filling_ && current_ >= 0) SetValue(current_, text.toStdString());
+  connect(MaskEditor, &QLineEdit::textChanged, this, [this] {
+    if (!filling_ && current_ >= 0) SetValue(current_, MaskedValue(edit_mask_, MaskEditor->displayText().toStdString()));
   });
   connect(option_group_, &QButtonGroup::idClicked, this, &TWSSForm::OptionClick);
   connect(PickerButton, &QToolButton::clicked, this, &TWSSForm::PickerButtonClick);
@@ -269,6 +269,12 @@ void TWSSForm::ShowEditor() {
   QWidget* focus = nullptr;
   if (element.mode == kModeOptions) {
     options_ = ReadOptions(element.parameter);
+    // The buttons are shared by every element with options: none stays ticked
+    // from the one before. An exclusive group keeps one button ticked, so it is
+    // opened for the clearing.
+    option_group_->setExclusive(false);
+    for (QRadioButton* button : option_buttons_) button->setChecked(false);
+    option_group_->setExclusive(true);
     int chosen = -1;
     const std::string wanted = Utf8UpperCase(Value(current_));
     for (size_t i = 0; i < kMaxOptions; ++i) {
@@ -287,8 +293,9 @@ void TWSSForm::ShowEditor() {
     OptionsPanel->show();
     focus = chosen >= 0 ? static_cast<QWidget*>(option_buttons_[static_cast<size_t>(chosen)]) : OptionsPanel;
   } else if (element.mode == kModeMasked) {
-    MaskEditor->setInputMask(Text(QtInputMask(element.parameter)));
-    MaskEditor->setText(value);
+    edit_mask_ = ReadEditMask(element.parameter);
+    MaskEditor->setInputMask(Text(edit_mask_.qt));
+    MaskEditor->setText(Text(MaskedText(edit_mask_, Value(current_))));
     MaskEditor->setModified(false);
     // Typing replaces the whole masked text (the caret would stand after its blanks).
     MaskEditor->selectAll();

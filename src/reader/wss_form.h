@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/edit_mask.h"
 #include "reader/qt_worksheet_helpers.h"
 #include "reader/worksheet.h"
 #include "records/answer_list.h"
@@ -108,6 +109,7 @@ class TWSSForm : public QDialog {
   int current_ = -1;
   bool filling_ = false;
   QString mask_start_;
+  EditMask edit_mask_;  // of the masked element shown
 
   QTableWidget* WSSStringGrid;
   QLabel* HelpLabel;

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include "format/format_loader.h"
+#include "format/format_selection.h"
+#include "format/path_codes.h"
+#include "records/record.h"
 #include "format/zududa.h"
 #include "server/ini_file.h"
 
@@ -119,7 +122,32 @@ struct ServerFormatter::Slot {
     return engine.FormatText(target, database, format, out);
   }
 
+  int FormatChosen(std::string_view database, const AnswerList& rec, std::string_view table_file,
+                   std::string& out) {
+    out.clear();
+    record = rec;
+    const std::string name = ChooseFormatByTable(Table(database, table_file), record, database, engine);
+    if (name.empty()) return 0;
+    // The selecting format may have changed the copy.
+    record = rec;
+    return engine.FormatNamed(record, database, name, out);
+  }
+
+  // The table of the file, read again when the files were (Refresh).
+  const FormatSelectionTable& Table(std::string_view database, std::string_view table_file) {
+    std::string key = std::string(database) + "/" + std::string(table_file);
+    if (key != table_key || host.TextGeneration() != table_generation) {
+      table = ReadFormatSelectionTable(SplitLines(host.GetServerText(kDatabaseSettings, database, table_file)));
+      table_key = std::move(key);
+      table_generation = host.TextGeneration();
+    }
+    return table;
+  }
+
   AnswerList record;
+  FormatSelectionTable table;
+  std::string table_key;
+  uint64_t table_generation = 0;
 
   ServerFormatHost host;
   // No work folder, no programs, no libraries: a format never reaches the
@@ -138,6 +166,10 @@ class ServerFormatter::Request : public RecordFormatter {
   int Format(std::string_view database, const AnswerList& rec, std::string_view format,
              std::string& out) override {
     return slot_->Format(database, rec, format, out);
+  }
+  int FormatChosen(std::string_view database, const AnswerList& rec, std::string_view table_file,
+                   std::string& out) override {
+    return slot_->FormatChosen(database, rec, table_file, out);
   }
 
  private:
@@ -172,6 +204,11 @@ std::unique_ptr<RecordFormatter> ServerFormatter::BeginRequest() {
 int ServerFormatter::Format(std::string_view database, const AnswerList& rec,
                             std::string_view format, std::string& out) {
   return Request(*this, Acquire()).Format(database, rec, format, out);
+}
+
+int ServerFormatter::FormatChosen(std::string_view database, const AnswerList& rec, std::string_view table_file,
+                                  std::string& out) {
+  return Request(*this, Acquire()).FormatChosen(database, rec, table_file, out);
 }
 
 }  // namespace talum

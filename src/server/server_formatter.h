@@ -103,6 +103,8 @@ class ServerFormatter : public RecordFormatter {
   // begun with BeginRequest share one engine.
   int Format(std::string_view database, const AnswerList& rec, std::string_view format,
              std::string& out) override;
+  int FormatChosen(std::string_view database, const AnswerList& rec, std::string_view table_file,
+                   std::string& out) override;
   // Takes an engine from the pool for the request and starts it clean.
   std::unique_ptr<RecordFormatter> BeginRequest() override;
 

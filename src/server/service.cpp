@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "format/format_selection.h"
 #include "records/numbers.h"
 #include "records/record.h"
 #include "server/ini_file.h"
@@ -16,6 +17,21 @@ Answer CodeAnswer(int code) {
   answer.AddCode(code);
   return answer;
 }
+
+namespace {
+
+// The file of the format-selection table the workstation's profile names
+// (PFTOPT of [Main]), "pft.opt" without one.
+std::string SelectionTableOf(const std::optional<std::string>& profile) {
+  constexpr std::string_view kDefaultTable = "pft.opt";
+  if (!profile) return std::string(kDefaultTable);
+  IniFile ini;
+  ini.Parse(*profile);
+  std::string table = ini.Get("Main", "PFTOPT");
+  return table.empty() ? std::string(kDefaultTable) : table;
+}
+
+}  // namespace
 
 std::string ClientKey(const Request& request) { return request.client_id + "@" + request.peer; }
 
@@ -59,7 +75,7 @@ Answer Service::Dispatch(const Request& request) {
   // spends from one budget.
   std::optional<RequestFormatter> request_formatter;
   if (formatter_) request_formatter.emplace(*formatter_);
-  RequestWork work{request_formatter ? &*request_formatter : nullptr, WorkBudget(limits_)};
+  RequestWork work{request_formatter ? &*request_formatter : nullptr, WorkBudget(limits_), request.workstation, {}};
   // A request that only reads sees each database in one state throughout; a
   // write reads what it writes.
   std::optional<ReadSnapshot> snapshot;
@@ -183,7 +199,13 @@ int Service::Format(RequestWork& work, const Database& database, const AnswerLis
   if (format.empty()) return 0;
   if (!work.formatter) return kCodeFormatFailed;
   if (!work.budget.SpendRecord()) return kCodeWorkBudgetSpent;
-  const int code = work.formatter->Format(database.Name(), rec, format, out);
+  int code = 0;
+  if (format == kFormatChosenPerRecord) {
+    if (!work.selection_table) work.selection_table = SelectionTableOf(folder_.Profile(work.workstation));
+    code = work.formatter->FormatChosen(database.Name(), rec, *work.selection_table, out);
+  } else {
+    code = work.formatter->Format(database.Name(), rec, format, out);
+  }
   // The engine's own error numbers are positive; the client reads any code of 0 or
   // more as success, so they become -5.
   return code > 0 ? kCodeFormatFailed : code;

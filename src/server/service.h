@@ -2,6 +2,7 @@
 // The command handlers: turns a request into an answer. Thread-safe; the network
 // layer calls Handle from any of its threads.
 
+#include <optional>
 #include <string>
 
 #include "net/return_codes.h"
@@ -25,6 +26,10 @@ constexpr int kMaxPostingsPerAnswer = 100000;
 struct RequestWork {
   RecordFormatter* formatter = nullptr;
   WorkBudget budget;
+  std::string_view workstation;  // the request's workstation code
+  // The format-selection table by which the bare format "@" chooses each record's
+  // format, read from the workstation's profile at the first such format.
+  std::optional<std::string> selection_table;
 };
 
 class Service {
@@ -68,13 +73,15 @@ class Service {
   // Reads record mfn through the request's reads, counting it; 0, -605 or -7.
   static int ReadCounted(Database& database, int32_t mfn, AnswerList& rec, RequestWork& work);
   // Runs a format on a record, counting it; formatting errors give -5, and so does
-  // any format when there is no formatter; -7 when the budget is spent.
-  static int Format(RequestWork& work, const Database& database, const AnswerList& rec,
-                    std::string_view format, std::string& out);
+  // any format when there is no formatter; -7 when the budget is spent. The bare
+  // format "@" runs the format the database's format-selection table chooses for
+  // the record, as the workstation's full display does.
+  int Format(RequestWork& work, const Database& database, const AnswerList& rec, std::string_view format,
+             std::string& out);
   // Appends "MFN" or "MFN#text" lines for hits [first, first + count) to answer;
   // 0, or the code that stopped it (-5, -7; 0 with the answer too large).
-  static int AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits,
-                     int first, int count, std::string_view format, Answer& answer);
+  int AddHits(RequestWork& work, Database& database, const std::vector<int32_t>& hits, int first, int count,
+              std::string_view format, Answer& answer);
 
   DataFolder& folder_;
   ServerLimits limits_;

@@ -66,29 +66,6 @@ std::vector<SortOrder> ReadSortMenu(const AnswerList& ansi_lines) {
   return orders;
 }
 
-FormatSelectionTable ReadFormatSelectionTable(const AnswerList& ansi_lines) {
-  FormatSelectionTable table;
-  if (ansi_lines.size() < 3) return table;
-  const std::string first = AnsiToUtf8(TrimEnd(ansi_lines[0].text));
-  const auto tag = ParseInt(first);
-  if (tag && *tag >= 1) {
-    table.tag = *tag;
-  } else {
-    table.expression = first;
-  }
-  table.width = std::max(0, StrToIntDef(TrimEnd(ansi_lines[1].text), 0));
-  for (size_t i = 2; i < ansi_lines.size(); ++i) {
-    const std::string_view line = ansi_lines[i].text;
-    const size_t blank = line.find(' ');
-    if (blank == std::string_view::npos || line.starts_with('*')) break;
-    const size_t format_at = static_cast<size_t>(table.width) + 1;
-    const std::string_view format = format_at < line.size() ? TrimEnd(line.substr(format_at)) : "";
-    table.choices.emplace_back(AnsiToUtf8(line.substr(0, blank)), Utf8UpperCase(AnsiToUtf8(format)));
-  }
-  if (table.choices.empty()) table = {};
-  return table;
-}
-
 std::optional<size_t> FindDatabase(const std::vector<DatabaseEntry>& databases, std::string_view name) {
   const std::string upper = Utf8UpperCase(name);
   for (size_t i = 0; i < databases.size(); ++i)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "format/format_selection.h"
 #include "records/answer_list.h"
 
 namespace talum {
@@ -57,20 +58,6 @@ struct SortOrder {
 };
 std::vector<SortOrder> ReadSortMenu(const AnswerList& ansi_lines);
 
-// The format-selection table: for a record, a value (a field's value, or the
-// output of a format) picks its display format.
-struct FormatSelectionTable {
-  int tag = -1;             // the field whose value selects; -1 when `expression` computes it
-  std::string expression;   // "@NAME" (a format file of the database) or a format text
-  int width = 0;            // width of the value column
-  std::vector<std::pair<std::string, std::string>> choices;  // value, format name (upper case)
-
-  bool empty() const { return choices.empty(); }
-};
-// Line 1 a field tag or the expression, line 2 the width W, then one line per
-// choice up to a line without a blank or beginning with "*": the value before
-// the first blank and, from character W + 2 on, the format name. Fewer than
-// three lines, or no choice, give an empty table.
-FormatSelectionTable ReadFormatSelectionTable(const AnswerList& ansi_lines);
+// The format-selection table is read by format/format_selection.h.
 
 }  // namespace talum

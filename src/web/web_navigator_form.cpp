@@ -155,7 +155,8 @@ void TWebNavigatorForm::BuildTools() {
   HistoryToolButton =
       ToolButton(this, "HistoryToolButton", Text(workstation_.Message(msg::kHistory)), QStyle::SP_FileDialogDetailedView);
   HistoryToolButton->setCheckable(true);
-  HelpToolButton = ToolButton(this, "HelpToolButton", Text(workstation_.Message(msg::kHelp)), QStyle::SP_DialogHelpButton);
+  HelpToolButton =
+      ToolButton(this, "HelpToolButton", Text(workstation_.Message(msg::kHelp)), QStyle::SP_MessageBoxQuestion);
   connect(BackToolButton, &QToolButton::clicked, this, &TWebNavigatorForm::Back);
   connect(ForwardToolButton, &QToolButton::clicked, this, &TWebNavigatorForm::Forward);
   connect(StopToolButton, &QToolButton::clicked, this, [this] { page_->triggerAction(QWebEnginePage::Stop); });
@@ -221,8 +222,11 @@ void TWebNavigatorForm::BuildHistoryPane() {
   layout->addWidget(HistoryListWidget, 1);
   layout->addLayout(buttons);
   HistoryPane->setMaximumWidth(260);
-  connect(HistoryListWidget, &QListWidget::itemActivated, this,
+  // A click on an entry goes to its page, and so does Enter (the list's own
+  // activation would want a double click).
+  connect(HistoryListWidget, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { HistoryEntryActivated(HistoryListWidget->row(item)); });
+  HistoryListWidget->installEventFilter(this);
   connect(DeleteHistoryButton, &QPushButton::clicked, this, [this] {
     history_.Remove(static_cast<size_t>(std::max(0, HistoryListWidget->currentRow())));
     FillHistoryList();
@@ -613,6 +617,13 @@ bool TWebNavigatorForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DisplayButton && event->type() == QEvent::FocusOut) {
     DisplayButton->setEnabled(false);
     ResultLabel->clear();
+  }
+  if (watched == HistoryListWidget && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      HistoryEntryActivated(HistoryListWidget->currentRow());
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -130,11 +130,11 @@ TEST_F(MainWindowTest, StartSequenceLogsInFetchesTheStartFilesAndOpensTheFirstDa
   EXPECT_EQ(connect_->lastResult(), kModalRegistered);
 
   EXPECT_EQ(Items(main_->databaseSelector()),
-            (std::vector<std::string>{"CAT - Электронный каталог", "ATHR - Авторитетный файл авторов",
-                                      "TEZ - Тезаурус"}));
+            (std::vector<std::string>{"CAT - Электронный каталог", "NEW - Новые поступления",
+                                      "ATHR - Авторитетный файл авторов", "TEZ - Тезаурус"}));
   EXPECT_EQ(main_->databaseSelector()->currentIndex(), 0);
   EXPECT_FALSE(main_->databases()[0].closed_to_orders);
-  EXPECT_TRUE(main_->databases()[1].closed_to_orders);
+  EXPECT_TRUE(main_->databases()[2].closed_to_orders);
   ASSERT_TRUE(main_->openedDatabase());
   const OpenedDatabase& opened = *main_->openedDatabase();
   EXPECT_EQ(opened.name, "CAT");
@@ -195,6 +195,8 @@ TEST_F(MainWindowTest, DatabaseSwitchReloadsItsMenus) {
   selector->setFocus();
   QTest::keyClick(selector, Qt::Key_Down);
   ASSERT_TRUE(selector->listOpen());
+  // Past the new acquisitions to the authority file.
+  QTest::keyClick(selector->view(), Qt::Key_Down);
   QTest::keyClick(selector->view(), Qt::Key_Down);
   QTest::keyClick(selector->view(), Qt::Key_Return);
 

@@ -175,7 +175,7 @@ def check_references(out, profile):
     db = os.path.join(out, "db")
     system = os.path.join(out, "system")
     databases = [code.lstrip("-").upper() for code, _ in menu_pairs(os.path.join(db, profile[("MAIN", "DBNNAMECAT")]))]
-    for name in ("CAT", "ATHR", "TEZ"):
+    for name in ("CAT", "NEW", "ATHR", "TEZ"):
         if name not in databases:
             fail(f"database list: {name} missing")
     if find(system, profile[("MAIN", "ACTABNAME")] + ".TAB") is None:
@@ -203,6 +203,7 @@ def check_references(out, profile):
         check_index_table(os.path.join(folder, "index.fst"))
     for name in databases:
         check_database_files(os.path.join(db, name), name, profile)
+        check_site(db, name)
 
 
 def check_index_table(path):
@@ -304,6 +305,48 @@ def check_sources(folder, ini):
                 fail(f"{folder}: source {i}: tree file {name} missing")
 
 
+# A navigator link that names a database: "TALUM:" command, path code, database, rest.
+SITE_LINK = re.compile(r"TALUM:(\d+),(\d*),([A-Za-z0-9_-]+)(?:,([^?\"'|]*))?")
+
+
+def check_site(db, name):
+    """A database is searched either through its search sites or through its
+    multi-source sources, never both. The pages and formats of a site's database
+    name databases that exist, and the pages they open exist there."""
+    folder = os.path.join(db, name)
+    ini = parse_ini(read_cp1251(find(folder, name + ".ini")))
+    sites = int(ini.get(("SEARCH", "WNNUMB"), "0"))
+    if not sites:
+        return
+    if int(ini.get(("SEARCH", "INTNUMB"), "0")):
+        fail(f"{folder}: both search sites and multi-source sources")
+    texts = [ini.get(("SEARCH", f"WNLINK{i}"), "") for i in range(sites)]
+    for entry in os.listdir(folder):
+        path = os.path.join(folder, entry)
+        if WEB_PAGE.search(entry):
+            texts.append(open(path, encoding="utf-8").read())
+        elif entry.upper().startswith("NAV") and entry.lower().endswith(".pft"):
+            texts.append(read_cp1251(path))
+    for text in texts:
+        for command, code, database, rest in SITE_LINK.findall(text):
+            target = os.path.join(db, database)
+            if not os.path.isdir(target):
+                fail(f"{folder}: a site link names the database {database}, which does not exist")
+            elif command == "3" and code == "10" and find(target, rest) is None:
+                fail(f"{folder}: a site link opens {database}/{rest}, which does not exist")
+
+
+def check_new_acquisitions(out):
+    """NEW holds books of the catalogue, the same records under their own MFNs."""
+    catalogue = {tuple(r) for r in read_records(os.path.join(out, "import", "CAT.txt"))}
+    records = read_records(os.path.join(out, "import", "NEW.txt"))
+    if not 100 <= len(records) <= 1000:
+        fail(f"NEW.txt: {len(records)} records, not some hundreds")
+    for number, record in enumerate(records, 1):
+        if values(record, 920) != ["PAZK"] or tuple(record) not in catalogue:
+            fail(f"NEW.txt record {number}: not a book of the catalogue")
+
+
 def check_catalogue(out):
     records = read_records(os.path.join(out, "import", "CAT.txt"))
     if len(records) < 3000:
@@ -373,6 +416,7 @@ def main():
     profile = check_profile(out)
     check_references(out, profile)
     check_catalogue(out)
+    check_new_acquisitions(out)
     check_readers(out, today)
     check_orders(out, profile)
     for message in failures:

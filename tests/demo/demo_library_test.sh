@@ -16,8 +16,10 @@ today=20261212
 python3 "$here/check_demo_library.py" "$work/library" "$today"
 
 python3 "$source_dir/data/demo/tools/generate_catalogue.py" --out "$work/again" --today 20300101 2>/dev/null
-if ! cmp -s "$work/library/import/CAT.txt" "$work/again/CAT.txt"; then
-  echo "FAIL: the catalogue differs between two builds" >&2
-  exit 1
-fi
+for records in CAT NEW; do
+  if ! cmp -s "$work/library/import/$records.txt" "$work/again/$records.txt"; then
+    echo "FAIL: $records differs between two builds" >&2
+    exit 1
+  fi
+done
 echo "demo library: all checks passed"

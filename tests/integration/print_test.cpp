@@ -180,6 +180,49 @@ TEST_F(PrintIntegrationTest, HtmlRecordsToAnHtmlFileAndToPdfOnA5) {
   EXPECT_NE(text.find("Всего записей: 3"), std::string::npos);
 }
 
+// --format @: the catalogue's format-selection table shows books in FULLH (HTML)
+// and journals in FULLR (RTF), and the server formats each record so, as the
+// full display shows it. A PDF holds both; a file of either kind takes the other
+// kind's record into its own.
+TEST_F(PrintIntegrationTest, EachRecordInTheFormatTheSelectionTableChoosesForIt) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftotext or pdfinfo is not installed";
+  const std::string book = "\"V=PAZK\"";
+  const std::string journal = "\"V=J\"";
+  ASSERT_FALSE(Hits(book).empty());
+  ASSERT_FALSE(Hits(journal).empty());
+  EXPECT_EQ(FirstHit(book, "@"), FirstHit(book, "@FULLH"));
+  EXPECT_EQ(FirstHit(journal, "@"), FirstHit(journal, "@FULLR"));
+  EXPECT_TRUE(FirstHit(journal, "@").starts_with("{"));
+  const std::string book_title = FirstHit(book, "v200^a");
+  const std::string journal_title = FirstHit(journal, "v200^a");
+  ASSERT_FALSE(book_title.empty());
+  ASSERT_FALSE(journal_title.empty());
+  const std::string mfns = Hits(book)[0] + "," + Hits(journal)[0];
+  const auto print = [&](const std::string& file) {
+    const ProgramResult printed = Talum({"print", "CAT", "--mfns", mfns, "--format", "@", "-o", File(file).string()});
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, "2 records printed to " + File(file).string() + "\n");
+  };
+
+  print("both.pdf");
+  const std::string text = PdfText(File("both.pdf"));
+  EXPECT_NE(text.find(book_title.substr(0, book_title.find(' '))), std::string::npos) << text;
+  EXPECT_NE(text.find(journal_title.substr(0, journal_title.find(' '))), std::string::npos) << text;
+  EXPECT_NE(text.find("Всего записей: 2"), std::string::npos);
+  EXPECT_EQ(text.find_first_of("<>\\{}"), std::string::npos) << text;
+
+  print("both.html");
+  const std::string html = ReadFile(File("both.html"));
+  EXPECT_NE(html.find(journal_title.substr(0, journal_title.find(' '))), std::string::npos);
+  EXPECT_EQ(html.find("\\par"), std::string::npos) << html;
+
+  print("both.rtf");
+  const std::string rtf = ReadFile(File("both.rtf"));
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
+  EXPECT_EQ(rtf.find("<br>"), std::string::npos);
+  EXPECT_EQ(rtf.find("</"), std::string::npos) << rtf;
+}
+
 TEST_F(PrintIntegrationTest, BadRequestsAreRefusedBeforeAnythingIsWritten) {
   struct Case {
     Lines args;

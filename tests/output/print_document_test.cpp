@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "output/print_text_kinds.h"
 #include "station/rtf_reader.h"
 
 namespace talum {
@@ -56,6 +57,38 @@ TEST(PrintDocumentTest, HtmlFileTakesThePagesFontAndMargins) {
   EXPECT_NE(file.find("<body style=\"font-family: 'DejaVu Sans'; margin: 2cm 1.5cm 2cm 3cm\">"), std::string::npos)
       << file;
   EXPECT_EQ(file.find("<body>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talum
+
+namespace talum {
+namespace {
+
+// A record's text of the other kind than the document's.
+TEST(PrintTextKindsTest, HtmlReadAsTextForAnRtfDocument) {
+  const struct {
+    const char* html;
+    const char* text;
+  } cases[] = {
+      {"<p>Книга &amp; <B>автор</B></p><p>2020</p>", "Книга & автор\n2020"},
+      {"a<br>b<BR/>c", "a\nb\nc"},
+      {"  много \r\n  пробелов  ", "много пробелов"},
+      {"&#1046;&#x416;&lt;&gt;&quot;&nbsp;&bogus; &", "ЖЖ<>\" &bogus; &"},
+      {"<head><title>T</title></head><style>p{}</style><script>x<y</script>текст<!-- <p>скрыто</p> -->", "текст"},
+      {"<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", "12\n3"},
+      {"до <b", "до"},       // an unclosed tag ends the text
+      {"1 < 2 <b>и</b> 3<4", "1 < 2 и 3<4"},
+      {"&#0;&#xD800;", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // no character: the replacement one
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlPlainText(c.html), c.text) << c.html;
+  EXPECT_EQ(HtmlAsRtf("<p>{1} \\ 2</p><p>три</p>"), "{\\{1\\} \\\\ 2\\par три}");
+  EXPECT_EQ(HtmlAsRtf(""), "{}");
+}
+
+TEST(PrintTextKindsTest, RtfAsHtmlKeepsParagraphsAndStyles) {
+  EXPECT_EQ(RtfAsHtml("{\\rtf1 {\\b Журнал} <1> & {\\i 2}\\par \\qc центр\\par\\pard x\\line y}"),
+            "<b>Журнал</b> &lt;1&gt; &amp; <i>2</i><br><div style=\"text-align: center\">центр</div><br>x<br>y");
 }
 
 }  // namespace

@@ -422,6 +422,35 @@ TEST_F(PrintFormTest, MarkedRecordsToAnRtfFileAndTheResultToAnHtmlFileOnThePageO
   EXPECT_EQ(save_dialogs_.size(), dialogs);
 }
 
+// The last entry of the format list, chosen at every activation: each record in
+// the format the database's selection table gives it, as the full display shows
+// it (a journal in RTF, a book in HTML); the document takes the first record's
+// kind, and the book comes into the RTF as text.
+TEST_F(PrintFormTest, TheFormatPerRecordPrintsEachRecordInItsOwnFormat) {
+  if (Stopped()) return;
+  std::vector<std::string> titles;
+  for (const char* kind : {"\"V=J\"", "\"V=PAZK\""}) {
+    Search(kind);
+    ASSERT_FALSE(hits_.empty()) << kind;
+    marked_.push_back(hits_[0]);
+    AnswerList answer;
+    ASSERT_EQ(FormatRecord(workstation_->engine(), "CAT", "v200^a", hits_[0], answer), kExchangeOk);
+    ASSERT_GT(answer.size(), 1u);
+    titles.push_back(answer[1].text.substr(answer[1].text.find('#') + 1));
+  }
+  Activate();
+  auto* formats = Child<QComboBox>("FormatComboBox");
+  EXPECT_EQ(formats->currentIndex(), formats->count() - 1);
+  Run();
+  ASSERT_EQ(save_dialogs_.size(), 1u);
+  EXPECT_EQ(save_dialogs_[0].default_extension, "RTF") << "the journal comes first";
+  const std::string text = RtfText(ReadFile(file_ + ".RTF"));
+  for (const std::string& title : titles)
+    EXPECT_NE(text.find(title.substr(0, title.find(' '))), std::string::npos) << title << "\n" << text;
+  EXPECT_EQ(text.find_first_of("<>"), std::string::npos) << text;
+  EXPECT_NE(text.find("Всего записей: 2"), std::string::npos);
+}
+
 TEST_F(PrintFormTest, PaperWithoutAPrinterOffersAPdfFileOfTheSamePage) {
   if (Stopped()) return;
   if (!HavePoppler()) GTEST_SKIP() << "pdftotext or pdfinfo is not installed";

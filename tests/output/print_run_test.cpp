@@ -97,6 +97,33 @@ TEST_F(PrintRunTest, AFullTextQueryRunsThroughTheSearchOperationAndStopsAtItsHit
       << outcome.document;
 }
 
+// The format chosen per record gives a journal in RTF and a book in HTML: the
+// document keeps the first record's kind, or the one the caller names, and the
+// other kind's texts are put into it.
+TEST_F(PrintRunTest, RecordsOfBothKindsMakeADocumentOfOneKind) {
+  const Lines mixed{"0", "7#{\\b Журнал} \\{1\\}", "3#<p>Книга &amp; <b>автор</b></p><p>2020</p>"};
+  Answer(mixed);
+  MfnListExportSource rtf_first(engine_, "CAT", {7, 3}, 2);
+  PrintOutcome outcome = Print(rtf_first, PrintFormatSpec("", true));
+  EXPECT_EQ(Sent(0).at(1), "@");
+  EXPECT_EQ(outcome.kind, PrintKind::kRtf);
+  EXPECT_EQ(outcome.printed, 2);
+  EXPECT_NE(outcome.document.find("{\\b Журнал} \\{1\\}{\\pard \\par \\par }{Книга & автор\\par 2020}"
+                                  "{\\pard \\par \\par }"),
+            std::string::npos)
+      << outcome.document;
+
+  Answer(mixed);
+  settings_.kind = PrintKind::kHtml;
+  MfnListExportSource as_html(engine_, "CAT", {7, 3}, 2);
+  outcome = Print(as_html, PrintFormatSpec("", true));
+  EXPECT_EQ(outcome.kind, PrintKind::kHtml);
+  EXPECT_NE(outcome.document.find("<b>Журнал</b> {1}<br><br><p>Книга &amp; <b>автор</b></p><p>2020</p><br><br>"),
+            std::string::npos)
+      << outcome.document;
+  EXPECT_EQ(outcome.document.find("\\b"), std::string::npos);
+}
+
 TEST_F(PrintRunTest, ASequentialQueryAndASearchGoTheirOwnRoads) {
   Answer({"0", "1", "4#x"});
   Answer({"0", "1", "6#y"});

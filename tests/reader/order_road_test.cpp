@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -18,9 +20,12 @@
 #include "display/qt_display_panel.h"
 #include "net/commands.h"
 #include "net/protocol.h"
+#include "output/print_form.h"
+#include "output/print_web_browser_form.h"
 #include "reader/rqst_form.h"
 #include "reader/wss_form.h"
 #include "records/record.h"
+#include "station/database_menus.h"
 #include "card_main_window_test.h"
 #include "modal_steps.h"
 
@@ -95,7 +100,7 @@ TEST_F(OrderRoadTest, TheOrderCommandAndAnOrdinaryOrder) {
   ASSERT_EQ(Notices().size(), 1u);
   EXPECT_TRUE(Notices()[0].ends_with(" - заказ уже существует")) << Notices()[0];
 
-  main_->OpenDatabase(1);
+  main_->OpenDatabase(static_cast<int>(*FindDatabase(main_->databases(), "ATHR")));
   ASSERT_EQ(main_->openedDatabase()->name, "ATHR");
   EXPECT_FALSE(OrderButton()->isEnabled()) << "ATHR is closed to orders";
   main_->OpenDatabase(0);
@@ -208,6 +213,55 @@ TEST_F(OrderRoadTest, ARetroFundOrderThroughTheWorksheetAndItsCheck) {
   EXPECT_EQ(field(903), "Б-7");
   EXPECT_EQ(field(30), "1001");
   EXPECT_EQ(OrderCount("\"RI=1001\""), 2) << "the order at start and this one";
+}
+
+// The print wish: the reader ticks the printout in the confirmation, and once the
+// order is written the print window prints its slip at once in the order
+// database's printout format, before the notice. No printer is installed: the
+// reader agrees to a PDF file, read back here.
+TEST_F(OrderRoadTest, AnOrderWishedPrintedIsPrintedInTheOrderFormat) {
+  QProcess pdftotext;
+  const std::string pdf = work_.path().toStdString() + "/slip.pdf";
+  TPrintForm print(*workstation_, main_.get());
+  print.SetPrinterCheck([] { return false; });
+  int files_asked = 0;
+  print.SetSaveDialog([&](const ExportSaveDialog&) {
+    ++files_asked;
+    return pdf;
+  });
+  main_->SetCompanions({splash_.get(), connect_.get(), wait_.get(), nullptr, registration_.get(), nullptr, nullptr,
+                        orders_.get(), &print});
+  Show("\"V=PAZK\"");
+  OnceShown(registration_.get(), [&] {
+    Type(registration_->regEdit(), "1001");
+    QTest::keyClick(registration_->regEdit(), Qt::Key_Return);
+    Type(registration_->notesEdit(), "к пятнице");
+    ASSERT_TRUE(registration_->printCheckBox()->isEnabled());
+    EXPECT_FALSE(registration_->printCheckBox()->isChecked());
+    registration_->printCheckBox()->setFocus();
+    QTest::keyClick(registration_->printCheckBox(), Qt::Key_Space);
+    registration_->regButton()->click();
+  });
+  int browser_mode = -1;
+  OnceShown(print.printBrowser(), [&] { browser_mode = print.printBrowser()->mode(); });
+  prompt_.answers = {true};  // no printer: a PDF file
+  OrderButton()->click();
+
+  EXPECT_EQ(browser_mode, TPrintWebBrowserForm::kPrintAtOnce);
+  EXPECT_FALSE(print.printBrowser()->isVisible());
+  EXPECT_EQ(files_asked, 1);
+  ASSERT_FALSE(Notices().empty());
+  EXPECT_EQ(Notices().back(), Message(157));
+  ASSERT_EQ(orders_->composer().written().size(), 1u);
+  const AnswerList& order = orders_->composer().written()[0];
+  const std::string code = RecFieldValue(order, RecFindField(order, 903, 1));
+  pdftotext.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  if (!pdftotext.waitForFinished(60000)) GTEST_SKIP() << "pdftotext is not installed";
+  const std::string text = QString::fromUtf8(pdftotext.readAllStandardOutput()).toStdString();
+  EXPECT_NE(text.find("Требование на издание"), std::string::npos) << text;
+  EXPECT_NE(text.find("Читатель: 1001"), std::string::npos) << text;
+  EXPECT_NE(text.find("Шифр: " + code), std::string::npos) << text;
+  EXPECT_NE(text.find("Примечание: к пятнице"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <regex>
 
 #include "records/code_page.h"
+#include "station/database_menus.h"
 #include "card_main_window_test.h"
 #include "modal_steps.h"
 #include "reader_profile_test.h"
@@ -187,7 +188,7 @@ TEST_F(ReaderAtStartTest, TheStartAsksAReaderToRegisterAndTheCommandChangesReade
   EXPECT_EQ(workstation_->reader().stamp, first_stamp);
 
   // Another reader: a new visit on the default database.
-  main_->OpenDatabase(1);
+  main_->OpenDatabase(static_cast<int>(*FindDatabase(main_->databases(), "ATHR")));
   ASSERT_EQ(main_->openedDatabase()->name, "ATHR");
   OnceShown([&] { LogInAs("1002"); });
   main_->registrationButton()->click();

@@ -98,5 +98,31 @@ TEST(EditMaskTest, InQtNotation) {
   for (const auto& mask : masks) EXPECT_EQ(QtInputMask(mask.mask), mask.qt) << mask.mask;
 }
 
+// The value of what the editor shows, and what it shows for a value: the mask's
+// own characters are in the value only when its second part is not "0".
+TEST(EditMaskTest, ValuesWithAndWithoutTheMasksCharacters) {
+  const struct {
+    const char* mask;
+    const char* shown;
+    const char* value;
+  } cases[] = {
+      {"00/00;0;_", "12/05", "1205"},
+      {"00/00;1;_", "12/05", "12/05"},
+      {"00/00", "12/05", "12/05"},      // no second part: kept
+      {"00/00;0;_", "1_/__", "1"},
+      {"00/00;1;_", "__/__", ""},       // nothing typed is no value
+      {"LL-00;0;*", "ЖК-7*", "ЖК7"},    // letters beyond ASCII, another blank
+      {"\\A00;0;_", "A12", "12"},
+  };
+  for (const auto& c : cases) {
+    const EditMask mask = ReadEditMask(c.mask);
+    EXPECT_EQ(MaskedValue(mask, c.shown), c.value) << c.mask << " " << c.shown;
+  }
+  EXPECT_EQ(MaskedText(ReadEditMask("00/00;0;_"), "1205"), "12/05");
+  EXPECT_EQ(MaskedText(ReadEditMask("00/00;0;_"), "12"), "12");
+  EXPECT_EQ(MaskedText(ReadEditMask("00/00;1;_"), "12/05"), "12/05");
+  EXPECT_EQ(MaskedText(ReadEditMask("\\A00;0;_"), "12"), "A12");
+}
+
 }  // namespace
 }  // namespace talum

@@ -48,6 +48,14 @@ constexpr const char* kTestWorksheet =
     "A\nКод\n\n5301\n!1\nt.mnu\n\nТолько из меню\n\n\n"
     "B\nВторое\n\n5301\n0\n\n\n\n\n\n";
 constexpr const char* kTestMenu = "X^Bвторое\nПервый\nY\nВторой\n*****\n";
+// Option buttons from a menu, then options from a menu that is missing; a date
+// of day and month kept without the mask's dot, and one kept with it.
+constexpr const char* kOptionsAndMasks =
+    "4\n"
+    "A\nВыбор\n\n5301\n7\nt.mnu\n\n\n\n\n"
+    "B\nБез меню\n\n5301\n7\nнет.mnu\n\n\n\n\n"
+    "C\nБез точки\n\n5301\n9\n00.00;0;_\n\n\n\n\n"
+    "D\nС точкой\n\n5301\n9\n00.00;1;_\n\n\n\n\n";
 
 std::string FieldValue(const AnswerList& record, int tag) { return RecFieldValue(record, RecFindField(record, tag, 1)); }
 
@@ -62,6 +70,7 @@ class WorksheetFormTest : public testing::ReaderProfileTest {
     talumd_.OwnSettings("RDR");
     talumd_.AppendToFile("db/RDR/t.wss", kTestWorksheet);
     talumd_.AppendToFile("db/RDR/t.mnu", kTestMenu);
+    talumd_.AppendToFile("db/RDR/o.wss", kOptionsAndMasks);
   }
   QString Header(int column) const { return form_->grid()->horizontalHeaderItem(column)->text(); }
   // Presses F2 in the text editor, with `steps` run in the picker.
@@ -273,6 +282,56 @@ TEST_F(WorksheetFormTest, APickerOnlyElementAndAMissingWorksheet) {
   EXPECT_EQ(prompt_.records[0].text, Message(313));
   EXPECT_EQ(prompt_.records[0].caption, Message(140));
   EXPECT_EQ(record, before);
+}
+
+// The ten option buttons serve every element with options: an element whose menu
+// is missing shows none ticked. A masked value holds the mask's own characters
+// only when the mask saves them, and is shown with them either way.
+TEST_F(WorksheetFormTest, OptionsOfOneElementOnlyAndMasksThatSaveTheirCharactersOrNot) {
+  AnswerList record;
+  RecNew(record);
+  RecInsertField(record, 200, 0, "^AY^C1205^D07.08");
+  TWSSForm& form = *form_;
+  const auto ticked = [&] {
+    int count = 0;
+    for (int i = 0; i < 10; ++i) count += form.optionButton(i)->isChecked() ? 1 : 0;
+    return count;
+  };
+  OnceShown(&form, [&] {
+    EXPECT_TRUE(form.optionButton(1)->isChecked());
+    EXPECT_EQ(form.Value(0), "Y");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(form.currentElement(), 1);
+    EXPECT_FALSE(form.optionButton(0)->isVisible());
+    EXPECT_EQ(ticked(), 0) << "a button of the element before stays ticked";
+    EXPECT_EQ(form.Value(1), "");
+
+    form.grid()->setCurrentCell(2, 1);
+    ASSERT_EQ(QApplication::focusWidget(), form.maskEditor());
+    EXPECT_EQ(form.maskEditor()->displayText().toStdString(), "12.05");
+    EXPECT_EQ(form.Value(2), "1205");
+    TypeText(form.maskEditor(), "0311");
+    EXPECT_EQ(form.maskEditor()->displayText().toStdString(), "03.11");
+    EXPECT_EQ(form.Value(2), "0311");
+
+    Key(Qt::Key_Down);
+    ASSERT_EQ(form.currentElement(), 3);
+    EXPECT_EQ(form.maskEditor()->displayText().toStdString(), "07.08");
+    EXPECT_EQ(form.Value(3), "07.08");
+    TypeText(form.maskEditor(), "0910");
+    EXPECT_EQ(form.Value(3), "09.10");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(form.Value(3), "07.08");
+    TypeText(form.maskEditor(), "0910");
+
+    // Back to the options: the record's choice is ticked again, alone.
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(ticked(), 1);
+    EXPECT_TRUE(form.optionButton(1)->isChecked());
+    form.okButton()->click();
+  });
+  ASSERT_TRUE(form.Edit(record, {"Тест", "RDR", "o.wss", 200, 1}));
+  EXPECT_EQ(FieldValue(record, 200), "^AY^C0311^D09.10");
 }
 
 }  // namespace

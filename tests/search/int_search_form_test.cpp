@@ -33,6 +33,7 @@
 #include "search/qt_tree_page.h"
 #include "search/tez_full_form.h"
 #include "search/ticked_list_form.h"
+#include "modal_steps.h"
 #include "started_main_window.h"
 #include "widgets/qt_selector_combo_box.h"
 
@@ -422,8 +423,11 @@ TEST_F(MultiSourceSearchTest, EveryControlIsNamedAndReachedByKeys) {
   EXPECT_FALSE(Form()->isVisible());
 }
 
+// The catalogue names sources and no search site: the command opens this
+// dialog, not the web navigator.
 TEST_F(MultiSourceSearchTest, TheMenuItemOpensItModallyWithNothingTicked) {
   Form()->hide();
+  testing::ModalWatchdog watchdog(60000);
   QTimer reader;
   reader.setInterval(20);
   bool seen = false;

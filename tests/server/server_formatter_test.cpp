@@ -134,5 +134,43 @@ TEST_F(ServerFormatterTest, RunStateLastsOneRequest) {
   }
 }
 
+// The bare format "@": each record in the format the database's selection table
+// gives for its kind (field 920, or a format computing it), nothing when no line
+// matches, the database's own format without a table; an edited table counts at
+// the next request.
+TEST_F(ServerFormatterTest, TheFormatChosenPerRecordByTheSelectionTable) {
+  WriteFile("db/IBIS/book.pft", "'<b>',v200,'</b>'");
+  WriteFile("db/IBIS/journal.pft", "'{\\b ',v200,'}'");
+  WriteFile("db/IBIS/IBIS.pft", "'own ',v200");
+  WriteFile("db/IBIS/kind.pft", "v920");
+  WriteFile("db/IBIS/pft.opt", "920\r\n4\r\nPAZK book\r\nJ+++ JOURNAL\r\n*****\r\n");
+  WriteFile("db/IBIS/computed.opt", "@kind\r\n4\r\nj+++ book\r\n");
+  const auto chosen = [&](const char* kind, const char* table) {
+    AnswerList rec{{"0", 0}, {"0", 1}, {"1", 0}, {"Title", 200}};
+    if (*kind) rec.push_back({kind, 920});
+    std::string out = "stale";
+    EXPECT_EQ(formatter_->FormatChosen("IBIS", rec, table, out), 0) << kind << " " << table;
+    return out;
+  };
+  const struct {
+    const char* kind;
+    const char* table;
+    const char* text;
+  } cases[] = {
+      {"PAZK", "pft.opt", "<b>Title</b>"},
+      {"J", "pft.opt", "{\\b Title}"},
+      {"JX", "pft.opt", "{\\b Title}"},   // "+" stands for any character
+      {"JXXXX", "pft.opt", "{\\b Title}"},  // cut to the width, JXXX matches
+      {"SPEC", "pft.opt", ""},           // no line for it
+      {"", "pft.opt", ""},
+      {"J", "computed.opt", "<b>Title</b>"},  // the value computed, letter case ignored
+      {"J", "none.opt", "own Title"},         // no table: the database's format
+  };
+  for (const auto& c : cases) EXPECT_EQ(chosen(c.kind, c.table), c.text) << c.kind << " " << c.table;
+
+  WriteFile("db/IBIS/pft.opt", "920\r\n4\r\nSPEC book\r\n");
+  EXPECT_EQ(chosen("SPEC", "pft.opt"), "<b>Title</b>");
+}
+
 }  // namespace
 }  // namespace talum

@@ -1,5 +1,6 @@
 // The web navigator in the started main window against a real talumd with the
-// demo library: the catalogue's site in search mode, the stack's rules, a
+// demo library: the site of the new acquisitions (NEW) in search mode, opened
+// by the multi-source command, the stack's rules and the visit history, a
 // reader's suggestion entered through a page, and pages from elsewhere that
 // must not reach the navigator's commands.
 #include "web/web_navigator_form.h"
@@ -8,11 +9,13 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,7 +29,9 @@
 #include "modal_steps.h"
 #include "net/commands.h"
 #include "records/record.h"
+#include "search/int_search_form.h"
 #include "search/query_history.h"
+#include "station/database_menus.h"
 #include "web/navigator_commands.h"
 #include "web/navigator_request.h"
 #include "started_main_window.h"
@@ -39,6 +44,10 @@ using testing::OnceShown;
 using testing::StartedMainWindowTest;
 
 constexpr int kWait = 30000;
+// The demo's search site, on the new acquisitions.
+constexpr const char* kSiteName = "Сайт новых поступлений";
+constexpr const char* kSiteStart = "TALUM:3,10,NEW,nav_search.htm";
+constexpr const char* kSiteTitle = "Поиск в новых поступлениях";
 
 // Runs a script in the page and waits for its value.
 QVariant RunScript(QWebEngineView* view, const QString& script) {
@@ -79,7 +88,33 @@ class WebNavigatorTest : public StartedMainWindowTest {
     EXPECT_EQ(GetMaxMfn(workstation_->engine(), database, answer), 1);
     return answer.empty() ? 0 : std::atoi(answer[0].text.c_str()) - 1;
   }
-  // Fills the search form of the catalogue's site and sends it.
+  // Opens `name` as the reader does: chosen in the database selector.
+  void OpenDatabase(const std::string& name) {
+    const std::optional<size_t> index = FindDatabase(main_->databases(), name);
+    ASSERT_TRUE(index) << name;
+    main_->databaseSelector()->setCurrentIndex(static_cast<int>(*index));
+    emit main_->databaseSelector()->chosen(static_cast<int>(*index));
+    ASSERT_EQ(main_->openedDatabase()->name, name);
+  }
+  // What `talum ARGUMENTS` prints, as the demo reader against this server.
+  QString Talum(QStringList arguments) {
+    arguments << "--host" << "127.0.0.1" << "--port" << QString::fromStdString(talumd_.Port()) << "--user"
+              << "reader" << "--password" << "reader";
+    QProcess talum;
+    talum.start(TALUM_TALUM, arguments);
+    EXPECT_TRUE(talum.waitForFinished(kWait));
+    EXPECT_EQ(talum.exitCode(), 0) << talum.readAllStandardError().toStdString();
+    return QString::fromUtf8(talum.readAllStandardOutput());
+  }
+  // With TALUM_SCREENSHOT_DIR set (scripts/screenshot), a picture of the
+  // navigator, drawn by itself.
+  void SaveScreenshot(const char* name) {
+    const char* folder = std::getenv("TALUM_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    QTest::qWait(500);  // the browser paints on its own
+    EXPECT_TRUE(navigator_->grab().save(QString::fromLocal8Bit(folder) + "/" + name)) << name;
+  }
+  // Fills the search form of the site and sends it.
   void SearchWords(const QString& words) {
     RunScript(navigator_->browser(),
               "document.getElementById('k').value='" + words + "';document.getElementById('search').requestSubmit();");
@@ -89,15 +124,20 @@ class WebNavigatorTest : public StartedMainWindowTest {
   std::unique_ptr<QSignalSpy> shown_;
 };
 
-TEST_F(WebNavigatorTest, SearchModePassesTheSelectionBackAsAQueryWithItsHitCount) {
+TEST_F(WebNavigatorTest, TheMultiSourceCommandOnASiteDatabasePassesTheSelectionBackWithItsHitCount) {
   if (Stopped()) return;
+  OpenDatabase("NEW");
+  if (Stopped()) return;
+  QAction* command = main_->menuItem("SearchIntMainMenuItem");
+  ASSERT_TRUE(command->isEnabled()) << "NEW lists a search site and no sources";
   testing::ModalWatchdog watchdog(120000);
   std::string codes;
   OnceShown(navigator_, [&] {
     qsizetype seen = 0;
     ASSERT_TRUE(NextPage(seen));
-    EXPECT_EQ(Title(), "Поиск в каталоге");
-    EXPECT_EQ(navigator_->siteSelector()->currentText(), "Сайт каталога");
+    EXPECT_EQ(Title(), kSiteTitle);
+    EXPECT_EQ(navigator_->windowTitle().toStdString(), workstation_->Message(961));
+    EXPECT_EQ(navigator_->siteSelector()->currentText(), kSiteName);
     SearchWords("сказка");
     ASSERT_TRUE(NextPage(seen));
     EXPECT_EQ(Title(), "Результаты поиска");
@@ -111,28 +151,30 @@ TEST_F(WebNavigatorTest, SearchModePassesTheSelectionBackAsAQueryWithItsHitCount
     QTest::mouseClick(navigator_->okButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigator_->displayButton()->isEnabled(); }, kWait));
     EXPECT_EQ(navigator_->resultLabel()->text(), QString::fromStdString(workstation_->Message(49)) + " 2");
+    SaveScreenshot("talumr-navigator-search.png");
     EXPECT_TRUE(navigator_->displayButton()->hasFocus());
     QTest::keyClick(navigator_->displayButton(), Qt::Key_Space);
   });
-  ASSERT_TRUE(main_->OpenSearchSites());
+  command->trigger();
+  EXPECT_FALSE(main_->multiSourceSearch()->isVisible());
   ASSERT_FALSE(codes.empty());
-  // The query is the one talum search would run, with the same hits.
+  // The query is a new row of the history, with the hits talum search finds.
   const TSelectorComboBox* queries = main_->querySelector();
   ASSERT_GT(queries->count(), 0);
   EXPECT_EQ(queries->currentIndex(), queries->count() - 1);
   const QueryRow& row = main_->queryHistory().Row(queries->currentData().toInt());
   EXPECT_EQ(row.expression, codes);
-  EXPECT_NE(row.description.find("(Сайт каталога)"), std::string::npos);
-  AnswerList answer;
-  ASSERT_EQ(Search(workstation_->engine(), "CAT", codes, 10, answer, "", 1), 1);
-  EXPECT_EQ(row.hits, std::atoi(answer[1].text.c_str()));
+  EXPECT_EQ(row.database, "NEW");
+  EXPECT_NE(row.description.find(std::string("(") + kSiteName + ")"), std::string::npos);
+  const QString found = Talum({"search", "NEW", QString::fromStdString(codes)});
+  EXPECT_EQ(row.hits, found.section('\n', 0, 0).toInt()) << found.toStdString();
   EXPECT_EQ(row.hits, 2);
 }
 
 TEST_F(WebNavigatorTest, BackForwardHomeAndRefreshFollowTheStackRules) {
   if (Stopped()) return;
   qsizetype seen = 0;
-  navigator_->StartDisplayMode("TALUM:3,10,CAT,nav_search.htm", "CAT");
+  navigator_->StartDisplayMode(kSiteStart, "NEW");
   ASSERT_TRUE(NextPage(seen));
   SearchWords("сказка");
   ASSERT_TRUE(NextPage(seen));
@@ -160,7 +202,7 @@ TEST_F(WebNavigatorTest, BackForwardHomeAndRefreshFollowTheStackRules) {
   EXPECT_EQ(Title(), "Запись каталога");
   QTest::mouseClick(navigator_->findChild<QToolButton*>("HomeToolButton"), Qt::LeftButton);
   ASSERT_TRUE(NextPage(seen));
-  EXPECT_EQ(Title(), "Поиск в каталоге");
+  EXPECT_EQ(Title(), kSiteTitle);
   EXPECT_EQ(navigator_->requestsServed(), served);
   EXPECT_FALSE(navigator_->findChild<QToolButton*>("BackToolButton")->isEnabled());
   // Refresh runs the request again.
@@ -169,9 +211,9 @@ TEST_F(WebNavigatorTest, BackForwardHomeAndRefreshFollowTheStackRules) {
   EXPECT_EQ(navigator_->requestsServed(), served + 1);
 
   // A page with RELOAD=1 is made again when the reader comes back to it.
-  navigator_->Navigate("TALUM:1,,CAT,NAVFULL,@1?RELOAD=1&TOPPFTNAME=NAVRECT&BOTTOMPFTNAME=NAVRECB");
+  navigator_->Navigate("TALUM:1,,NEW,NAVFULL,@1?RELOAD=1&TOPPFTNAME=NAVRECT&BOTTOMPFTNAME=NAVRECB");
   ASSERT_TRUE(NextPage(seen));
-  navigator_->Navigate("TALUM:3,10,CAT,nav_export.htm");
+  navigator_->Navigate("TALUM:3,10,NEW,nav_export.htm");
   ASSERT_TRUE(NextPage(seen));
   const int before_back = navigator_->requestsServed();
   navigator_->Back();
@@ -180,14 +222,54 @@ TEST_F(WebNavigatorTest, BackForwardHomeAndRefreshFollowTheStackRules) {
   EXPECT_EQ(navigator_->requestsServed(), before_back + 1);
   // Every page visited is in the history, the record page once with two visits.
   ASSERT_GE(navigator_->history().entries().size(), 4u);
-  EXPECT_EQ(navigator_->history().entries().front().title, "Поиск в каталоге");
+  EXPECT_EQ(navigator_->history().entries().front().title, kSiteTitle);
+}
+
+TEST_F(WebNavigatorTest, AnEntryOfTheVisitHistoryOpensItsPageAgain) {
+  if (Stopped()) return;
+  qsizetype seen = 0;
+  navigator_->StartDisplayMode(kSiteStart, "NEW");
+  ASSERT_TRUE(NextPage(seen));
+  SearchWords("сказка");
+  ASSERT_TRUE(NextPage(seen));
+  const auto hits = [&] { return RunScript(navigator_->browser(), "document.getElementById('hits').textContent"); };
+  const QVariant found = hits();
+  RunScript(navigator_->browser(), "document.querySelector('p.hit a').click()");
+  ASSERT_TRUE(NextPage(seen));
+  ASSERT_EQ(Title(), "Запись каталога");
+
+  QTest::mouseClick(navigator_->findChild<QToolButton*>("HistoryToolButton"), Qt::LeftButton);
+  QListWidget* list = navigator_->historyList();
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->count(), 3);
+  ASSERT_EQ(list->item(1)->text(), "Результаты поиска");
+  // Enter on the results' entry runs the search again, as a new page of the stack.
+  const int served = navigator_->requestsServed();
+  const size_t depth = navigator_->stack().size();
+  list->setFocus();
+  list->setCurrentRow(1);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(NextPage(seen));
+  EXPECT_EQ(Title(), "Результаты поиска");
+  EXPECT_EQ(hits(), found);
+  EXPECT_EQ(navigator_->requestsServed(), served + 1);
+  EXPECT_EQ(navigator_->stack().size(), depth + 1);
+  EXPECT_TRUE(navigator_->findChild<QToolButton*>("BackToolButton")->isEnabled());
+  // The entry counts the visit; the list keeps one row per page.
+  EXPECT_EQ(navigator_->history().entries()[1].visits, 2);
+  ASSERT_EQ(list->count(), 3);
+  // A click on the search form's entry goes there.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  ASSERT_TRUE(NextPage(seen));
+  EXPECT_EQ(Title(), kSiteTitle);
+  EXPECT_EQ(navigator_->stack().size(), depth + 2);
 }
 
 TEST_F(WebNavigatorTest, ASuggestionIsEnteredAndReadBackWithTalum) {
   if (Stopped()) return;
   const int before = MaxMfn("SUGG");
   qsizetype seen = 0;
-  navigator_->StartDisplayMode("TALUM:3,10,CAT,nav_suggest.htm", "CAT");
+  navigator_->StartDisplayMode("TALUM:3,10,NEW,nav_suggest.htm", "NEW");
   ASSERT_TRUE(NextPage(seen));
   // The text area holds two lines: they stay in their own field.
   RunScript(navigator_->browser(),
@@ -202,18 +284,13 @@ TEST_F(WebNavigatorTest, ASuggestionIsEnteredAndReadBackWithTalum) {
   ASSERT_FALSE(prompt_.records.empty());
   EXPECT_EQ(prompt_.records.back().text, workstation_->Message(1250) + " - MFN=" + std::to_string(mfn));
 
-  QProcess talum;
-  talum.start(TALUM_TALUM, {"read", "--host", "127.0.0.1", "--port", QString::fromStdString(talumd_.Port()), "--user",
-                            "reader", "--password", "reader", "SUGG", QString::number(mfn)});
-  ASSERT_TRUE(talum.waitForFinished(kWait));
-  const QString text = QString::fromUtf8(talum.readAllStandardOutput());
-  EXPECT_EQ(talum.exitCode(), 0) << talum.readAllStandardError().toStdString();
+  const QString text = Talum({"read", "SUGG", QString::number(mfn)});
   EXPECT_TRUE(text.contains("#700: Ильф И.")) << text.toStdString();
   EXPECT_TRUE(text.contains("#200: Записные книжки")) << text.toStdString();
   EXPECT_TRUE(text.contains("#330: Нет в фонде. Часто спрашивают.")) << text.toStdString();
 
   // Without a title the library's check stops the entry.
-  navigator_->Navigate("TALUM:3,10,CAT,nav_suggest.htm");
+  navigator_->Navigate("TALUM:3,10,NEW,nav_suggest.htm");
   ASSERT_TRUE(NextPage(seen));
   RunScript(navigator_->browser(),
             "document.getElementById('author').value='Ильф И.';document.getElementById('suggest').requestSubmit();");
@@ -363,7 +440,7 @@ TEST_F(WebNavigatorTest, ExportWritesTheRangeItIsGivenWithinTheDatabase) {
 TEST_F(WebNavigatorTest, EveryControlIsNamedAndTheKeysWalkTheWindow) {
   if (Stopped()) return;
   qsizetype seen = 0;
-  navigator_->StartSearchMode({{"Сайт каталога", "TALUM:3,10,CAT,nav_search.htm"}}, "CAT", 4, {});
+  navigator_->StartSearchMode({{kSiteName, kSiteStart}}, "NEW", 4, {});
   ASSERT_TRUE(NextPage(seen));
   EXPECT_EQ(navigator_->windowTitle().toStdString(), workstation_->Message(961));
   const std::vector<std::pair<const char*, int>> named = {
@@ -399,11 +476,11 @@ TEST_F(WebNavigatorTest, EveryControlIsNamedAndTheKeysWalkTheWindow) {
   QTest::mouseClick(navigator_->findChild<QToolButton*>("HistoryToolButton"), Qt::LeftButton);
   EXPECT_TRUE(navigator_->historyList()->isVisible());
   EXPECT_EQ(navigator_->historyList()->count(), 1);
-  EXPECT_EQ(navigator_->historyList()->item(0)->text(), "Поиск в каталоге");
+  EXPECT_EQ(navigator_->historyList()->item(0)->text(), kSiteTitle);
   QTest::keyClick(navigator_->okButton(), Qt::Key_Escape);
   EXPECT_FALSE(navigator_->isVisible());
   // OK with nothing selected says so.
-  navigator_->StartSearchMode({{"Сайт каталога", "TALUM:3,10,CAT,nav_search.htm"}}, "CAT", 4, {});
+  navigator_->StartSearchMode({{kSiteName, kSiteStart}}, "NEW", 4, {});
   QTest::mouseClick(navigator_->okButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt_.records.empty(); }, kWait));
   EXPECT_EQ(prompt_.records.back().text, workstation_->Message(1252));

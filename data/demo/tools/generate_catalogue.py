@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the records of the demo library in the text export form.
 
-The catalogue (CAT.txt), the authority file (ATHR.txt), the reader database
-(RDR.txt) and the orders the library holds at start (RQST.txt) are built from the lists in lists/: real Russian authors, their real works,
+The catalogue (CAT.txt), its new acquisitions (NEW.txt), the authority file
+(ATHR.txt), the reader database (RDR.txt) and the orders the library holds at start
+(RQST.txt) are built from the lists in lists/: real Russian authors, their real works,
 real publishers, real collected editions, real journals and real first publications in
 journals. Editions, shelf codes, inventory numbers, prices, ISBNs and dates are made up
 by a seeded random generator, so the same lists always give the same catalogue. Only
@@ -23,6 +24,7 @@ LISTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists")
 SEED = 20261212
 LAST_YEAR = 2022                 # the newest edition the library holds
 RECENT_ISSUE_YEARS = (2019, 2020, 2021)  # every issue of current journals
+NEW_SINCE = 2018                 # the new acquisitions: books entered from this year on
 
 # --- lists ---------------------------------------------------------------------------
 
@@ -773,6 +775,14 @@ def subfield(value, code):
     return value[start + 2: end if end >= 0 else len(value)]
 
 
+def new_acquisitions(records):
+    """The books the catalogue entered (907^a) from NEW_SINCE on, in catalogue order,
+    as the database NEW holds them: the same records under their own MFNs."""
+    return [fields for fields in records
+            if (920, "PAZK") in fields
+            and any(tag == 907 and int(subfield(value, "a")[:4] or 0) >= NEW_SINCE for tag, value in fields)]
+
+
 # --- output --------------------------------------------------------------------------
 
 
@@ -786,7 +796,7 @@ def write_records(path, records):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--out", required=True, help="folder that receives CAT.txt, ATHR.txt, RDR.txt and RQST.txt")
+    parser.add_argument("--out", required=True, help="folder that receives CAT.txt, NEW.txt, ATHR.txt, RDR.txt and RQST.txt")
     parser.add_argument("--today", help="the date the readers' loans are counted from (YYYYMMDD; default today)")
     args = parser.parse_args()
     today = datetime.datetime.strptime(args.today, "%Y%m%d").date() if args.today else datetime.date.today()
@@ -798,6 +808,8 @@ def main():
     orders = order_records(catalogue, readers, today)
     os.makedirs(args.out, exist_ok=True)
     write_records(os.path.join(args.out, "CAT.txt"), records)
+    new = new_acquisitions(records)
+    write_records(os.path.join(args.out, "NEW.txt"), new)
     write_records(os.path.join(args.out, "ATHR.txt"), authority_records(authors))
     write_records(os.path.join(args.out, "RDR.txt"), readers)
     write_records(os.path.join(args.out, "RQST.txt"), orders)
@@ -806,7 +818,7 @@ def main():
         kind = next(v for t, v in fields if t == 920)
         kinds[kind] = kinds.get(kind, 0) + 1
     summary = ", ".join(f"{k} {n}" for k, n in sorted(kinds.items()))
-    print(f"generate_catalogue: {len(records)} catalogue records ({summary}), "
+    print(f"generate_catalogue: {len(records)} catalogue records ({summary}), {len(new)} new acquisitions, "
           f"{len(authors)} authority records, {len(readers)} readers, {len(orders)} orders", file=sys.stderr)
 
 

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                    [&] { reader_orders.Open(registration.regEdit()->text().toStdString()); });
   talum::TWaitForm wait(workstation.engine());
   main_window.SetCompanions(
-      {&splash, &connect, &wait, &unicode, &registration, &export_form, &print_form, &orders});
+      {&splash, &connect, &wait, &unicode, &registration, &export_form, &print_form, &orders, &print_form});
 
   // The user declined to retry a failed exchange: once that command has
   // returned, the program ends.
