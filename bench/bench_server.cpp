@@ -271,7 +271,9 @@ bool PrepareSearches(benchmark::State& state) {
 }
 
 // Latency of one request under state.range(0) concurrent clients; reports the
-// median and the 99th percentile in milliseconds.
+// median and the 99th percentile in milliseconds, and the CPU time of the whole
+// process (server and clients) per request, which a busy machine disturbs less
+// than the latency.
 void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
   if (!PrepareSearches(state)) return;
   BenchServer server;
@@ -281,6 +283,7 @@ void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
   }
   const int clients = static_cast<int>(state.range(0));
   std::vector<double> latencies;
+  const double cpu_before = ProcessCpuSeconds();
   for (auto _ : state) {
     std::vector<std::vector<double>> per_client(clients);
     std::vector<std::thread> threads;
@@ -299,8 +302,10 @@ void SearchLatencyOf(benchmark::State& state, const std::string& packet) {
     for (auto& thread : threads) thread.join();
     for (const auto& list : per_client) latencies.insert(latencies.end(), list.begin(), list.end());
   }
+  const double cpu_seconds = ProcessCpuSeconds() - cpu_before;
   std::sort(latencies.begin(), latencies.end());
   if (latencies.empty()) return;
+  state.counters["cpu_ms"] = cpu_seconds * 1000 / static_cast<double>(latencies.size());
   state.counters["p50_ms"] = latencies[latencies.size() / 2];
   state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
   state.counters["requests"] = static_cast<double>(latencies.size());

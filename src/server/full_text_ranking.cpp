@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "records/numbers.h"
-#include "records/record.h"
 #include "server/ini_file.h"
 
 namespace talum {
@@ -45,11 +44,6 @@ double WeightOf(const std::vector<Posting>& postings, int32_t mfn, const Ranking
   return weight;
 }
 
-bool InWord(char c) {
-  const unsigned char byte = static_cast<unsigned char>(c);
-  return byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 }  // namespace
 
 RankingSettings RankingSettings::FromProfile(std::string_view profile_text) {
@@ -64,47 +58,35 @@ RankingSettings RankingSettings::FromProfile(std::string_view profile_text) {
   return settings;
 }
 
-int CountWords(std::string_view text) {
-  int words = 0;
-  bool inside = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '^') {
-      ++i;  // the subfield code
-      inside = false;
-      continue;
-    }
-    const bool in_word = InWord(text[i]);
-    if (in_word && !inside) ++words;
-    inside = in_word;
-  }
-  return words;
-}
-
 int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
                     WorkBudget& budget, std::vector<int>& lengths) {
   lengths.clear();
-  AnswerList rec;
   for (const int32_t mfn : hits) {
     if (!budget.SpendRecord()) return kCodeWorkBudgetSpent;
-    int words = 0;
-    if (store.Read(mfn, rec) == 0) {
-      for (size_t i = kRecordHeaderLines; i < rec.size(); ++i) {
-        if (Holds(tags, rec[i].tag)) words += CountWords(rec[i].text);
-      }
-    }
-    lengths.push_back(words);
+    lengths.push_back(store.FieldWords(mfn, tags));
   }
   return 0;
 }
 
-void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
+void ReadHitPostings(Store& store, const std::vector<int32_t>& hits, std::vector<KeptTerm>& words) {
+  if (hits.empty()) return;
+  for (KeptTerm& word : words) {
+    word.postings.clear();
+    store.PostingsBetween(word.term, word.truncated, hits.front(), hits.back(), word.postings);
+    if (!word.tags.empty()) {
+      std::erase_if(word.postings, [&word](const Posting& p) { return !Holds(word.tags, p.tag); });
+    }
+  }
+}
+
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTerm>& words,
               int64_t records, const RankingSettings& settings) {
   if (hits.size() < 2 || lengths.size() != hits.size()) return;
   const double average = std::max(
       1.0, std::accumulate(lengths.begin(), lengths.end(), 0.0) / static_cast<double>(lengths.size()));
   const double n = static_cast<double>(std::max<int64_t>(records, 1));
   std::vector<double> scores(hits.size(), 0.0);
-  for (const KeptTermPostings& word : words) {
+  for (const KeptTerm& word : words) {
     const double df = static_cast<double>(word.records);
     const double idf = std::log(1.0 + (n - df + 0.5) / (df + 0.5));
     for (size_t i = 0; i < hits.size(); ++i) {

@@ -33,24 +33,24 @@ struct RankingSettings {
   static RankingSettings FromProfile(std::string_view profile_text);
 };
 
-// The number of words of a text as the length of a record counts them: runs of
-// letters and digits (any byte above 127 counts as a letter), a subfield mark
-// ("^" and its code) standing between words.
-int CountWords(std::string_view text);
-
 // The full-text length of each hit: the words of its fields with the tags `tags`
-// (a missing record counts 0), read from `store`, each record spent from the
-// budget. 0, or -7 when the budget is spent.
+// (a missing record counts 0), as `store` keeps them with the record, each record
+// spent from the budget. 0, or -7 when the budget is spent.
 int FullTextLengths(Store& store, const std::vector<int32_t>& hits, const std::vector<int32_t>& tags,
                     WorkBudget& budget, std::vector<int>& lengths);
 
+// Gives each word of the query (as the search kept it) its postings among the MFNs
+// from the first hit to the last (`hits` ascending), in the fields the search
+// looked in.
+void ReadHitPostings(Store& store, const std::vector<int32_t>& hits, std::vector<KeptTerm>& words);
+
 // Orders `hits` best first by their BM25 scores (records of equal score keep MFN
-// order). `words` holds the postings of each word of the query as the search kept
-// them; only those of the hits are weighed, an occurrence in a title line counting
-// title_boost times and in an author line author_boost times. `lengths[i]` is the
-// word count of hits[i] (its full-text fields), `records` the number of records in
-// the database.
-void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTermPostings>& words,
+// order). `words` holds each word of the query with its postings among the hits
+// (ReadHitPostings) and the number of records holding it; an occurrence in a title
+// line counts title_boost times and in an author line author_boost times.
+// `lengths[i]` is the word count of hits[i] (its full-text fields), `records` the
+// number of records in the database.
+void RankHits(std::vector<int32_t>& hits, const std::vector<int>& lengths, const std::vector<KeptTerm>& words,
               int64_t records, const RankingSettings& settings);
 
 }  // namespace talum

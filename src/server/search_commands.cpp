@@ -157,7 +157,7 @@ Answer Service::SearchFullText(const Request& request, RequestWork& work) {
   if (expression.empty()) return CodeAnswer(kCodeBadExpression);
   const RankingSettings ranking = RankingSettings::FromProfile(folder_.Profile(request.workstation).value_or(""));
   std::vector<int32_t> hits;
-  std::vector<KeptTermPostings> words;
+  std::vector<KeptTerm> words;
   int64_t records = 0;
   std::vector<int> lengths;
   const int code = database->WithReader([&](Store& store) {
@@ -167,6 +167,7 @@ Answer Service::SearchFullText(const Request& request, RequestWork& work) {
     if (hits.size() > static_cast<size_t>(maximum)) hits.resize(maximum);
     if (hits.size() < 2) return 0;
     records = store.NextMfn() - 1;
+    ReadHitPostings(store, hits, words);
     return FullTextLengths(store, hits, FullTextTags(database->Table(), prefix), work.budget, lengths);
   });
   if (code != 0) return CodeAnswer(code);

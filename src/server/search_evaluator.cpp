@@ -92,7 +92,7 @@ std::vector<int32_t> DifferenceOf(const std::vector<int32_t>& a, const std::vect
 class Evaluator {
  public:
   Evaluator(const SearchExpression& expression, PostingSource& source, WorkBudget& budget,
-            std::vector<KeptTermPostings>* kept)
+            std::vector<KeptTerm>* kept)
       : expression_(expression), source_(source), budget_(budget), kept_(kept) {}
 
   // The MFNs a node finds. "+", "*" and "^" work on MFN lists alone; only the
@@ -104,7 +104,9 @@ class Evaluator {
       Postings postings;
       const int code = Evaluate(index, postings);
       if (code == 0) out = MfnsOf(postings);
-      if (code == 0 && kept_ && node.kind == Kind::kTerm) kept_->push_back({std::move(postings), out.size()});
+      if (code == 0 && kept_ && node.kind == Kind::kTerm) {
+        kept_->push_back({node.term, node.truncated, node.tags, out.size(), {}});
+      }
       return code;
     }
     std::vector<int32_t> left, right;
@@ -162,13 +164,13 @@ class Evaluator {
   const SearchExpression& expression_;
   PostingSource& source_;
   WorkBudget& budget_;  // the request's, shared by every term
-  std::vector<KeptTermPostings>* kept_;
+  std::vector<KeptTerm>* kept_;
 };
 
 }  // namespace
 
 int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
-                   std::vector<int32_t>& mfns, WorkBudget& budget, std::vector<KeptTermPostings>* kept) {
+                   std::vector<int32_t>& mfns, WorkBudget& budget, std::vector<KeptTerm>* kept) {
   mfns.clear();
   if (expression.root < 0) return kCodeBadExpression;
   Evaluator evaluator(expression, source, budget, kept);

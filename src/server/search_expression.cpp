@@ -229,7 +229,7 @@ int ParseSearchExpression(std::string_view text, SearchExpression& expression,
 }
 
 int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns,
-              WorkBudget& budget, std::vector<KeptTermPostings>* kept) {
+              WorkBudget& budget, std::vector<KeptTerm>* kept) {
   SearchExpression expression;
   const int code = ParseSearchExpression(text, expression);
   if (code != 0) return code;

@@ -44,22 +44,27 @@ struct SearchExpression {
 int ParseSearchExpression(std::string_view text, SearchExpression& expression,
                           std::string* error = nullptr);
 
-// The postings of one term of an expression joined by "+", "*" and "^" (the
-// full-text search's), kept for ranking, and the number of records holding it.
-struct KeptTermPostings {
-  std::vector<Posting> postings;  // in (MFN, tag, occurrence, position) order
+// A term of an expression joined by "+", "*" and "^" (the full-text search's),
+// kept for ranking: the term as the search looked it up, the number of records
+// holding it, and (read for the ranking, not by the search) postings of it.
+struct KeptTerm {
+  std::string term;        // upper-cased, without "$"
+  bool truncated = false;  // every term it begins
+  std::vector<int32_t> tags;  // the fields it is looked for in; empty for all
   size_t records = 0;
+  std::vector<Posting> postings;  // in (MFN, tag, occurrence, position) order
 };
 
 // Evaluates a parsed expression: the MFNs found, ascending. Spends the postings it
 // reads from the budget; returns 0, or -7 when the budget is spent. With `kept`,
-// the terms that are operands of "+", "*" and "^" (or the whole expression) give
-// their postings to it in the order they are read, instead of dropping them.
+// the terms that are operands of "+", "*" and "^" (or the whole expression) are
+// listed there in the order they are read, without postings: keeping every
+// posting of a common word would cost more than reading those of the hits again.
 int EvaluateSearch(const SearchExpression& expression, PostingSource& source,
-                   std::vector<int32_t>& mfns, WorkBudget& budget, std::vector<KeptTermPostings>* kept = nullptr);
+                   std::vector<int32_t>& mfns, WorkBudget& budget, std::vector<KeptTerm>* kept = nullptr);
 
 // Parses and evaluates; 0, -4 or -7.
 int RunSearch(std::string_view text, PostingSource& source, std::vector<int32_t>& mfns,
-              WorkBudget& budget, std::vector<KeptTermPostings>* kept = nullptr);
+              WorkBudget& budget, std::vector<KeptTerm>* kept = nullptr);
 
 }  // namespace talum

@@ -7,6 +7,7 @@
 
 #include "records/numbers.h"
 #include "records/record.h"
+#include "server/field_words.h"
 #include "server/varint.h"
 
 namespace talum {
@@ -26,6 +27,7 @@ CREATE TABLE IF NOT EXISTS posting_segments(
   term_id INTEGER NOT NULL, first_mfn INTEGER NOT NULL, data BLOB NOT NULL,
   PRIMARY KEY(term_id, first_mfn)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS record_terms(mfn INTEGER PRIMARY KEY, term_ids BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS record_words(mfn INTEGER PRIMARY KEY, words BLOB NOT NULL);
 )sql";
 
 // The distinct term identifiers of a record, kept beside it so that a rewrite finds
@@ -100,7 +102,9 @@ bool RewriteBlobs(SqliteDb& db, const BlobTable& table, Convert&& convert) {
   return true;
 }
 
-constexpr int kStoreVersion = 1;  // compact posting segments and record term lists
+// 1: compact posting segments and record term lists; 2: the word counts of each
+// record's fields.
+constexpr int kStoreVersion = 2;
 
 // A byte no UTF-8 term contains, so prefix + it bounds every term with the prefix.
 constexpr char kAboveAnyByte = '\xFF';
@@ -153,7 +157,8 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& path, std::strin
 
 // Stores of version 0 kept each segment as an array of 16-byte postings and the
 // term identifiers of a record as 8-byte numbers; they are rewritten in the compact
-// forms once, in one transaction.
+// forms once. Stores before version 2 kept no word counts; every record's are
+// counted once. Both in the one transaction that sets the version.
 bool Store::Upgrade(std::string& error) {
   const auto version = [this] {
     SqliteStatement statement;
@@ -185,6 +190,7 @@ bool Store::Upgrade(std::string& error) {
            return PackIds(UnpackFixedIds(blob));
          });
   }
+  if (ok && found < 2) ok = CountAllFieldWords();
   const std::string set_version = "PRAGMA user_version=" + std::to_string(kStoreVersion);
   ok = ok && db_.Exec(set_version.c_str(), &error) && db_.Exec("COMMIT", &error);
   if (!ok) {
@@ -192,6 +198,24 @@ bool Store::Upgrade(std::string& error) {
     db_.Exec("ROLLBACK");
   }
   return ok;
+}
+
+bool Store::CountAllFieldWords() {
+  SqliteStatement records, put;
+  if (!records.Prepare(db_, "SELECT mfn, fields FROM records ORDER BY mfn") ||
+      !put.Prepare(db_, "INSERT OR REPLACE INTO record_words(mfn, words) VALUES(?1, ?2)")) {
+    return false;
+  }
+  AnswerList rec;
+  int rc;
+  while ((rc = records.Step()) == SQLITE_ROW) {
+    rec.assign(kRecordHeaderLines, TaggedLine{});
+    UnpackFields(records.Text(1), rec);
+    put.Bind(1, records.Int(0));
+    put.BindBlob(2, PackFieldWords(rec));
+    if (!StepDone(put)) return false;
+  }
+  return rc == SQLITE_DONE;
 }
 
 bool Store::Prepare(std::string& error) {
@@ -214,12 +238,25 @@ bool Store::Prepare(std::string& error) {
       {drop_empty_terms_, "DELETE FROM terms WHERE id = ?1 AND count <= 0"},
       {record_terms_, "SELECT term_ids FROM record_terms WHERE mfn = ?1"},
       {put_record_terms_, "INSERT OR REPLACE INTO record_terms(mfn, term_ids) VALUES(?1, ?2)"},
+      {record_words_, "SELECT words FROM record_words WHERE mfn = ?1"},
+      {put_record_words_, "INSERT OR REPLACE INTO record_words(mfn, words) VALUES(?1, ?2)"},
       {terms_forward_, "SELECT term, count FROM terms WHERE term >= ?1 ORDER BY term LIMIT ?2"},
       {terms_backward_,
        "SELECT term, count FROM terms WHERE term <= ?1 ORDER BY term DESC LIMIT ?2"},
       {prefix_postings_,
        "SELECT p.data FROM terms t JOIN posting_segments p ON p.term_id = t.id "
        "WHERE t.term >= ?1 AND t.term < ?2"},
+      // The segments of a term from the last one that begins at or before the
+      // first MFN (it may hold it) to the last one that begins at or before the last.
+      {postings_between_,
+       "SELECT data FROM posting_segments WHERE term_id = ?1 AND first_mfn <= ?3 AND first_mfn >= "
+       "COALESCE((SELECT MAX(first_mfn) FROM posting_segments WHERE term_id = ?1 AND first_mfn <= ?2), ?2) "
+       "ORDER BY first_mfn"},
+      {prefix_postings_between_,
+       "SELECT p.data FROM terms t JOIN posting_segments p ON p.term_id = t.id "
+       "WHERE t.term >= ?1 AND t.term < ?2 AND p.first_mfn <= ?4 AND p.first_mfn >= "
+       "COALESCE((SELECT MAX(q.first_mfn) FROM posting_segments q WHERE q.term_id = t.id AND "
+       "q.first_mfn <= ?3), ?3)"},
       {live_mfns_,
        "SELECT mfn FROM records WHERE mfn >= ?1 AND mfn <= ?2 AND (status & 1) = 0 ORDER BY mfn"},
   };
@@ -338,7 +375,7 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
   statement.Bind(2, status);
   statement.Bind(3, version);
   statement.BindBlob(4, PackFields(rec));
-  bool ok = StepDone(statement);
+  bool ok = StepDone(statement) && PutFieldWords(mfn, rec);
   static const std::vector<IndexEntry> kNone;
   if (ok) ok = ReplacePostings(mfn, (status & kStatusDeleted) ? kNone : entries) == 0;
   const int code = Finish(ok);
@@ -348,6 +385,20 @@ int Store::Write(AnswerList& rec, const std::vector<IndexEntry>& entries) {
     rec[2].text = std::to_string(version);
   }
   return code;
+}
+
+bool Store::PutFieldWords(int32_t mfn, const AnswerList& rec) {
+  put_record_words_.Bind(1, mfn);
+  put_record_words_.BindBlob(2, PackFieldWords(rec));
+  return StepDone(put_record_words_);
+}
+
+int Store::FieldWords(int32_t mfn, const std::vector<int32_t>& tags) {
+  record_words_.Reset();
+  record_words_.Bind(1, mfn);
+  const int words = record_words_.Step() == SQLITE_ROW ? WordsOfTags(record_words_.Blob(0), tags) : 0;
+  record_words_.Reset();
+  return words;
 }
 
 bool Store::InsertRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns) {
@@ -361,7 +412,7 @@ bool Store::InsertRecords(std::span<const AnswerList> records, std::vector<int32
     insert_record_.Bind(2, status);
     insert_record_.Bind(3, 1);
     insert_record_.BindBlob(4, PackFields(rec));
-    if (!StepDone(insert_record_)) return false;
+    if (!StepDone(insert_record_) || !PutFieldWords(mfn, rec)) return false;
     mfns.push_back((status & kStatusDeleted) ? 0 : mfn);
     ++mfn;
   }
@@ -513,6 +564,31 @@ int Store::PrefixPostings(std::string_view prefix, std::vector<Posting>& out, si
   const int code = AppendSegmentRows(prefix_postings_, out, limit);
   std::sort(out.begin() + first, out.end());
   return code;
+}
+
+void Store::PostingsBetween(std::string_view term, bool truncated, int32_t first, int32_t last,
+                            std::vector<Posting>& out) {
+  const size_t start = out.size();
+  if (truncated) {
+    std::string upper(term);
+    upper.push_back(kAboveAnyByte);
+    prefix_postings_between_.Reset();
+    prefix_postings_between_.Bind(1, term);
+    prefix_postings_between_.Bind(2, upper);
+    prefix_postings_between_.Bind(3, first);
+    prefix_postings_between_.Bind(4, last);
+    AppendSegmentRows(prefix_postings_between_, out, SIZE_MAX);
+  } else if (const int64_t id = TermId(term, false); id != 0) {
+    postings_between_.Reset();
+    postings_between_.Bind(1, id);
+    postings_between_.Bind(2, first);
+    postings_between_.Bind(3, last);
+    AppendSegmentRows(postings_between_, out, SIZE_MAX);
+  }
+  const auto outside = std::remove_if(out.begin() + start, out.end(),
+                                      [&](const Posting& p) { return p.mfn < first || p.mfn > last; });
+  out.erase(outside, out.end());
+  if (truncated) std::sort(out.begin() + start, out.end());
 }
 
 std::vector<int32_t> Store::LiveMfns(int32_t first, int32_t last) {

@@ -1,7 +1,8 @@
 #pragma once
 // The storage of one catalogue database: an SQLite file in WAL mode holding the
-// records (MFN, status, version, fields) and the dictionary (terms with the number
-// of records that hold them, postings MFN, tag, occurrence, position).
+// records (MFN, status, version, fields, the word counts of the fields) and the
+// dictionary (terms with the number of records that hold them, postings MFN, tag,
+// occurrence, position).
 //
 // Durability contract: a call that returns 0 after changing the store has committed
 // its transaction with synchronous=FULL, so the change survives a killed process
@@ -98,13 +99,25 @@ class Store : public PostingSource {
   std::vector<TermCount> Terms(std::string_view start, int count, bool forward);
   int Postings(std::string_view term, std::vector<Posting>& out, size_t limit) override;
   int PrefixPostings(std::string_view prefix, std::vector<Posting>& out, size_t limit) override;
+  // The postings of a term (with `truncated`, of every term it begins) whose MFNs
+  // lie from `first` to `last`, sorted, appended; only the segments that can hold
+  // such MFNs are read.
+  void PostingsBetween(std::string_view term, bool truncated, int32_t first, int32_t last,
+                       std::vector<Posting>& out);
   // MFNs of records that exist and are not deleted, from `first` to `last`.
   std::vector<int32_t> LiveMfns(int32_t first, int32_t last);
+  // The words of the fields of record mfn with the tags `tags`, as counted when the
+  // record was written (field_words.h); 0 for a missing record.
+  int FieldWords(int32_t mfn, const std::vector<int32_t>& tags);
 
  private:
   Store() = default;
   bool Prepare(std::string& error);
   bool Upgrade(std::string& error);
+  // Counts the field words of every record anew (a store of an older version).
+  bool CountAllFieldWords();
+  // Keeps the word counts of rec's fields for record mfn; false on a storage error.
+  bool PutFieldWords(int32_t mfn, const AnswerList& rec);
   int ReplacePostings(int32_t mfn, const std::vector<IndexEntry>& entries);
   bool InsertRecords(std::span<const AnswerList> records, std::vector<int32_t>& mfns);
   // The bulk path behind AppendNew and IndexNewRecords; false on a storage error.
@@ -117,8 +130,9 @@ class Store : public PostingSource {
   bool in_batch_ = false;
   SqliteStatement max_mfn_, read_, insert_record_, update_record_, version_of_;
   SqliteStatement term_id_, insert_term_, add_term_, add_count_, drop_empty_terms_;
-  SqliteStatement record_terms_, put_record_terms_;
+  SqliteStatement record_terms_, put_record_terms_, record_words_, put_record_words_;
   SqliteStatement terms_forward_, terms_backward_, prefix_postings_, live_mfns_;
+  SqliteStatement postings_between_, prefix_postings_between_;
   PostingSegments segments_;
 };
 

@@ -429,8 +429,9 @@ TEST_F(DemoLibraryTest, GatewayFraming) {
 
 // `talum cite` on the demo's record kinds gives the references in the form of
 // GOST R 7.0.100-2018 (the shipped format GOSTREF): the heading by the first
-// author, "/" and the statement of responsibility, the imprint after ". – ",
-// the content type, an article's journal after "//", ranges with the en dash.
+// author (none from four authors on, the first named with "[и др.]"), "/" and the
+// statement of responsibility, the imprint after ". – ", the content type, an
+// article's journal after "//", ranges with the en dash.
 TEST_F(DemoLibraryTest, CiteGivesReferencesInTheStandardForm) {
   const struct {
     const char* kind;
@@ -443,6 +444,9 @@ TEST_F(DemoLibraryTest, CiteGivesReferencesInTheStandardForm) {
       {"a book by two authors", "\"T=ДВЕНАДЦАТЬ СТУЛЬЕВ\"*\"G=1953\"",
        "Ильф, И. Двенадцать стульев : роман / И. Ильф, Е. Петров. – Москва : Гослитиздат, 1953. – 832 с. – "
        "Текст : непосредственный."},
+      {"a book by four authors", "\"T=РУССКАЯ ЛИТЕРАТУРА XIX ВЕКА\"*\"G=2008\"",
+       "Русская литература XIX века : учебник для вузов / А. Н. Волков [и др.]. – Москва : Высшая школа, "
+       "2008. – 512 с. – Текст : непосредственный."},
       {"a collection under an editor", "\"T=ПОЭТЫ ПУШКИНСКОЙ ПОРЫ\"",
        "Поэты пушкинской поры : сборник / под редакцией Б. В. Томашевского. – Москва : Художественная "
        "литература, 1972. – 431 с. – Текст : непосредственный."},

@@ -261,6 +261,9 @@ INSERT INTO terms VALUES(1, 'K=PEACE', 2), (2, 'K=WAR', 1);
     EXPECT_EQ(read, (std::vector<Posting>{{1, 200, 1, 3}, {2, 200, 1, 1}}));
     EXPECT_EQ(Search("\"K=WAR\" * \"K=PEACE\""), (std::vector<int32_t>{1}));
   }
+  // The word counts of the fields are made once, at the first opening.
+  EXPECT_EQ(store_->FieldWords(1, {200}), 3);
+  EXPECT_EQ(store_->FieldWords(2, {200}), 1);
   // A rewrite finds the record's old terms in its converted list.
   AnswerList rec;
   ASSERT_EQ(store_->Read(1, rec), 0);
@@ -269,6 +272,82 @@ INSERT INTO terms VALUES(1, 'K=PEACE', 2), (2, 'K=WAR', 1);
   ASSERT_EQ(terms.size(), 1u);
   EXPECT_EQ(terms[0].term, "K=PEACE");
   EXPECT_EQ(terms[0].count, 2);
+}
+
+// Postings read for an MFN range, as ranking reads those of its hits, are the
+// term's postings in that range, whichever segments the range starts and ends in,
+// for a term and for every term a prefix begins.
+TEST_F(StoreTest, PostingsBetweenTwoMfnsAreThoseOfTheWholeList) {
+  constexpr int kRecords = 3000;  // three segments and more per common term
+  std::vector<AnswerList> records(kRecords);
+  std::vector<std::vector<IndexEntry>> entries(kRecords);
+  for (int i = 0; i < kRecords; ++i) {
+    RecNew(records[i]);
+    RecInsertField(records[i], 200, 0, "x");
+    entries[i] = {{"K=COMMON", 200, 1, 1}, {"K=COMMON", 330, 2, 4}};
+    if (i % 2 == 0) entries[i].push_back({"K=COMMONER", 606, 1, 1});
+    if (i % 7 == 0) entries[i].push_back({"K=RARE", 200, 1, 2});
+  }
+  TermBatch batch = BatchOf(entries);
+  ASSERT_EQ(store_->AppendNew(records, batch), 0);
+  const std::pair<int32_t, int32_t> ranges[] = {{1, 1},       {1000, 1100}, {1023, 2049}, {2990, 5000},
+                                                {0, kRecords}, {5000, 6000}, {8, 7}};
+  for (const auto& [term, truncated] : {std::pair{"K=COMMON", false}, {"K=COMMON", true}, {"K=RARE", false},
+                                        {"K=NONE", false}, {"K=NONE", true}}) {
+    std::vector<Posting> all;
+    ASSERT_EQ(truncated ? store_->PrefixPostings(term, all, SIZE_MAX) : store_->Postings(term, all, SIZE_MAX), 0);
+    for (const auto& [first, last] : ranges) {
+      std::vector<Posting> expected;
+      for (const Posting& p : all) {
+        if (p.mfn >= first && p.mfn <= last) expected.push_back(p);
+      }
+      std::vector<Posting> between;
+      store_->PostingsBetween(term, truncated, first, last, between);
+      EXPECT_EQ(between, expected) << term << (truncated ? "$ " : " ") << first << "-" << last;
+    }
+  }
+}
+
+// The word counts of the fields follow every way a record is written, and a store
+// of the second version, which kept none, gets them counted when it is opened.
+TEST_F(StoreTest, FieldWordsFollowEveryWrite) {
+  const int32_t single = Add("WAR AND PEACE");
+  std::vector<AnswerList> bulk(2);
+  for (AnswerList& rec : bulk) RecNew(rec);
+  RecInsertField(bulk[0], 200, 0, "^AOne^ETwo three");
+  RecInsertField(bulk[1], 330, 0, "four five");
+  TermBatch none = BatchOf({{}, {}});
+  ASSERT_EQ(store_->AppendNew(bulk, none), 0);
+  std::vector<AnswerList> added(1);
+  RecNew(added[0]);
+  RecInsertField(added[0], 200, 0, "six");
+  std::vector<int32_t> mfns;
+  ASSERT_EQ(store_->AddRecords(added, mfns), 0);
+
+  AnswerList rec;
+  ASSERT_EQ(store_->Read(single, rec), 0);
+  RecInsertField(rec, 330, 0, "a long note, of six words");
+  ASSERT_EQ(store_->Write(rec, {}), 0);
+  const auto counts = [&] {
+    std::vector<int> words;
+    for (int32_t mfn = 1; mfn <= 5; ++mfn) words.push_back(store_->FieldWords(mfn, {200, 330}));
+    words.push_back(store_->FieldWords(1, {200}));
+    return words;
+  };
+  const std::vector<int> expected = {9, 3, 2, 1, 0, 3};  // MFN 5 does not exist
+  EXPECT_EQ(counts(), expected);
+
+  store_.reset();
+  {
+    SqliteDb db;
+    std::string error;
+    ASSERT_TRUE(db.Open((dir_ / "db.sqlite").string(), error)) << error;
+    ASSERT_TRUE(db.Exec("DROP TABLE record_words; PRAGMA user_version=1;", &error)) << error;
+  }
+  for (int open = 0; open < 2; ++open) {
+    Reopen();
+    EXPECT_EQ(counts(), expected);
+  }
 }
 
 TEST_F(StoreTest, SearchLanguage) {

@@ -593,8 +593,8 @@ class Catalogue:
         # Last, so that the other records keep their numbers: pages kept as pictures,
         # with the boxes of their words (made by page_picture.cpp).
         self.records.extend(read_records("page_records.txt"))
-        # A collection under an editor, the one kind of reference the lists above
-        # do not give.
+        # A collection under an editor and a book by four authors, the kinds of
+        # reference the lists above do not give.
         self.records.extend(read_records("reference_records.txt"))
         for fields in self.records:
             fields.sort(key=lambda field: field[0])
