@@ -49,6 +49,7 @@ TRequestInfoForm::TRequestInfoForm(Workstation& workstation, QWidget* parent)
   const char* grid_names[3] = {"UnServedStringGrid", "ReservStringGrid", "ServedStringGrid"};
   RequestPageControl = new QTabWidget(this);
   RequestPageControl->setObjectName("RequestPageControl");
+  RequestPageControl->setAccessibleName(QStringLiteral("Заказы по состоянию"));
   for (int i = 0; i < 3; ++i) {
     models_[i] = new RowsModel(headers[i], true, this);
     grids_[i] = new QTableView(RequestPageControl);

@@ -54,6 +54,7 @@ AuthorityPage::AuthorityPage(Workstation& workstation, TickedTerms& ticked, QWid
 
   AthrPageControl = new QTabWidget(this);
   AthrPageControl->setObjectName("AthrPageControl");
+  AthrPageControl->setAccessibleName(QStringLiteral("Способ поиска"));
   auto* dictionary = new QWidget;
   TRMStringGrid =
       new TickGrid(workstation_, dictionary, "TRMStringGrid", VocabularyText(workstation_.Message(kDictionaryPage)));

@@ -172,6 +172,8 @@ void TWebNavigatorForm::BuildTools() {
   new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this, this, &TWebNavigatorForm::Forward);
   new QShortcut(QKeySequence(Qt::Key_F5), this, this, &TWebNavigatorForm::Refresh);
   new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), this, this, &TWebNavigatorForm::Home);
+  // Escape closes the window from a page too, which keeps every key it is given.
+  new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QDialog::reject);
 }
 
 void TWebNavigatorForm::BuildSearchPanel() {
