@@ -13,6 +13,7 @@ Exit status 77 (skipped) only when a tool it needs is not installed.
 """
 
 import os
+import re
 import sys
 import time
 import unittest
@@ -35,6 +36,12 @@ class DialogChecks:
 
     def focus(self):
         return self.desk.focus_name()
+
+    def focus_within(self, window):
+        """Whether a control of `window` has the keyboard focus."""
+        self.desk.fresh()
+        return any(node.getState().contains(self.desk.atspi.STATE_FOCUSED) for node in self.desk.walk(window)
+                   if node is not window)
 
     def focused(self, ident):
         """Whether `ident` is among the focused: an open menu's bar item and
@@ -65,7 +72,9 @@ class DialogChecks:
         walks its links instead), a picture; left open."""
         desk = self.desk
         dialog = desk.must_find(role, title, timeout=20)
-        wait_for(f"the keyboard in {title!r}", lambda: self.focus() is not None and self.focus() != KEY_FIELD)
+        # The multi-source dialog has a key field named as the main window's.
+        wait_for(f"the keyboard in {title!r}",
+                 lambda: self.focus_within(dialog) or self.focus() not in (None, KEY_FIELD))
         controls = [(node.getRoleName(), node.name) for node in desk.walk(dialog)
                     if node.getRoleName() in INTERACTIVE]
         self.assertTrue(controls or not tab_round, f"{title!r} shows no control")
@@ -79,6 +88,8 @@ class DialogChecks:
             visited.append(self.focus())
             if visited[-1] == start:
                 break
+        self.assertEqual([place for place in visited if not place[1].strip()], [],
+                         f"Tab stops without a name in {title!r}: {visited}")
         if tab_round:
             self.assertEqual(visited[-1], start, f"Tab did not come round in {title!r}: {visited}")
             self.assertGreater(len(set(visited)), 1, f"Tab does not move in {title!r}")
@@ -141,6 +152,7 @@ class MainWindowDialogsTest(DialogChecks, SharedSessionTest):
             ("Поиск", "Расширенный поиск", "Расширенный поиск", "complex-search"),
             ("Поиск", "Последовательный поиск", "Последовательный поиск", "sequential-search"),
             ("Поиск", "История запросов", "История запросов", "query-history"),
+            ("Поиск", "Поиск по нескольким источникам", "Поиск по нескольким источникам", "multi-source-search"),
             # These two want a result.
             ("База данных", "Экспорт записей", "Экспорт записей", "export"),
             ("База данных", "Печать", "Печать", "print"),
@@ -175,6 +187,58 @@ class MainWindowDialogsTest(DialogChecks, SharedSessionTest):
         self.close_with_escape("Ограничения")
         wait_for("the restriction box unticked after Escape",
                  lambda: not desk.find(*box).getState().contains(desk.atspi.STATE_CHECKED))
+
+    def tab_to(self, ident):
+        """Tab until `ident` has the focus."""
+        desk = self.desk
+        for _ in range(40):
+            if self.focus() == ident:
+                return
+            before = self.focus()
+            desk.key("Tab")
+            wait_for(f"Tab to move on from {before}", lambda: self.focus() not in (None, before))
+        self.assertEqual(self.focus(), ident, f"Tab never reached {ident}")
+
+    def choose_in_combo(self, shown, wanted):
+        """The combo box showing `shown`, reached with Tab: opened with Down,
+        `wanted` (below `shown`) chosen with Down and Enter."""
+        desk = self.desk
+        self.tab_to(("combo box", shown))
+        desk.key("Down")
+        for _ in range(20):
+            try:
+                wait_for(f"{wanted!r} in the list", lambda: ("list item", wanted) in desk.focus_states(), timeout=1)
+                break
+            except AssertionError:
+                desk.key("Down")
+        desk.key("Return")
+        desk.must_find("combo box", wanted)
+
+    def test_rubricator_by_keyboard(self):
+        desk = self.desk
+        self.choose_in_combo("Ключевые слова", "Рубрикатор")
+        tree = desk.must_find("list", "Дерево")
+        wait_for("the top rubrics", lambda: tree.clear_cache() or tree.childCount >= 3)
+        for _ in range(10):
+            if self.focus()[0] == "list item":
+                break
+            before = self.focus()
+            desk.key("Tab")
+            wait_for(f"Tab to move on from {before}", lambda: self.focus() not in (None, before))
+        role, first = self.focus()
+        self.assertEqual(role, "list item", f"Tab never reached the tree: {(role, first)}")
+        self.assertIn("01", first)
+        self.assertIn("Художественная литература", first)
+        if SCREENSHOTS:
+            desk.screenshot(os.path.join(SCREENSHOTS, "rubricator.png"))
+
+    def test_search_sites_of_the_new_acquisitions(self):
+        self.choose_in_combo("CAT - Электронный каталог", "NEW - Новые поступления")
+        self.open_from_menu("Поиск", "Поиск по нескольким источникам")
+        # A web page walks its links with Tab: no round is asked for.
+        self.check_dialog("Поиск", "search-sites", tab_round=False)
+        self.close_with_escape("Поиск")
+        self.back_in_main_window("the search sites")
 
 
 class ConnectionDialogTest(DialogChecks, unittest.TestCase):
